@@ -240,7 +240,8 @@ void draw_composite_results(const CompositeCharts& charts) {
     if (!composite_listed(k, charts.one, charts.two)) continue;
     at.row += 2;
     LOCATE(at.row, at.screen_column(), false);
-    PRINT(std::string(kPlacementNames[k]) + " " + print_using(kValuePicture, {charts.midpoints[k]}));
+    PRINT(std::string(kPlacementNames[k]) + " " +
+          print_using(kValuePicture, {charts.midpoints[k]}));
     COLOR(14, 1);
     PRINT("  " + sign_of(charts.midpoints[k]));
     COLOR(15, 1);
@@ -262,8 +263,7 @@ std::string composite_report(const CompositeCharts& charts, std::string_view tab
     report += kLineEnd;
   };
 
-  line(std::string(kReportHeading) + charts.label_one + std::string(kReportAnd) +
-       charts.label_two);
+  line(std::string(kReportHeading) + charts.label_one + std::string(kReportAnd) + charts.label_two);
   line(std::string(kReportRuleWidth, '-'));
   line("");
 

@@ -48,10 +48,10 @@ TEST(CompositeMidpoint, WorkedFacts) {
     float a, b, midpoint;
   };
   const Case cases[] = {
-      {350, 10, 0},        {10, 350, 0},        {300, 100, 20},   {100, 300, 20},
-      {10, 20, 15},        {20, 10, 15},        {90, 270, 180},   {270, 90, 180},  // opposed
-      {10, 190, 100},      {200, 20, 110},      {181, 0.5, 270.75}, {179, 359.5, 89.25},
-      {359.5, 0.5, 0},     {0.25, 359.25, 359.75}, {123.25, 123.25, 123.25},
+      {350, 10, 0},    {10, 350, 0},           {300, 100, 20},           {100, 300, 20},
+      {10, 20, 15},    {20, 10, 15},           {90, 270, 180},           {270, 90, 180},  // opposed
+      {10, 190, 100},  {200, 20, 110},         {181, 0.5, 270.75},       {179, 359.5, 89.25},
+      {359.5, 0.5, 0}, {0.25, 359.25, 359.75}, {123.25, 123.25, 123.25},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(composite_midpoint(c.a, c.b), c.midpoint) << c.a << " and " << c.b;
@@ -99,15 +99,16 @@ TEST(CompositeHouses, RebuiltFromTheMidheaven) {
   const Case cases[] = {
       {300, {30, 60, 90, 120, 150, 180}},
       {0, {90, 120, 150, 180, 210, 240}},
-      {270, {0, 30, 60, 90, 120, 150}},     // 360 is taken back to 0
-      {250, {340, 10, 40, 70, 100, 130}},   // the turn comes at the second cusp
+      {270, {0, 30, 60, 90, 120, 150}},    // 360 is taken back to 0
+      {250, {340, 10, 40, 70, 100, 130}},  // the turn comes at the second cusp
       {359.5, {89.5, 119.5, 149.5, 179.5, 209.5, 239.5}},
   };
   for (const Case& c : cases) {
     Placements midpoints = placements_of({{32, c.midheaven}, {25, 11}, {26, 22}, {31, 33}});
     const Placements composite = with_rebuilt_houses(midpoints);
     for (int h = 1; h <= 6; ++h) {
-      EXPECT_NEAR(composite[24 + h], c.cusps[h - 1], 1e-4) << "MC " << c.midheaven << " house " << h;
+      EXPECT_NEAR(composite[24 + h], c.cusps[h - 1], 1e-4)
+          << "MC " << c.midheaven << " house " << h;
     }
     EXPECT_EQ(composite[31], 33);  // the Vertex and the Midheaven stay
     EXPECT_EQ(composite[32], c.midheaven);
@@ -151,8 +152,8 @@ TEST(CompositeHouses, AgreeWithTheMidheavenOverRandomCharts) {
 TEST(CompositeList, OnlyPlacementsOfBothChartsAndNotTheCuspsTwoToSix) {
   Placements one{}, two{};
   for (int k = 1; k <= 32; ++k) one[k] = two[k] = 1;
-  one[3] = 0;      // Venus absent in chart one
-  two[12] = -1;    // Juno absent in chart two
+  one[3] = 0;    // Venus absent in chart one
+  two[12] = -1;  // Juno absent in chart two
   one[17] = two[17] = 0;
   for (int k = 1; k <= 32; ++k) {
     const bool expected = k != 3 && k != 12 && k != 17 && (k < 26 || k > 30);
@@ -190,15 +191,23 @@ TEST_F(ResultsScreen, ThreeColumnsOfNineAndTheHouseLine) {
     std::string text;
   };
   const Cell cells[] = {
-      {3, 7, "Sun  10.50  10AR30"},  {5, 7, "Mer  20.50  20AR30"},
-      {19, 7, "Plu  90.50  00CA30"}, {3, 32, "Moo 100.50  10CA30"},
-      {19, 32, "Had 180.50  00LI30"}, {3, 57, "Zeu 190.50  10LI30"},
+      {3, 7, "Sun  10.50  10AR30"},
+      {5, 7, "Mer  20.50  20AR30"},
+      {19, 7, "Plu  90.50  00CA30"},
+      {3, 32, "Moo 100.50  10CA30"},
+      {19, 32, "Had 180.50  00LI30"},
+      {3, 57, "Zeu 190.50  10LI30"},
       {13, 57, "Pos 240.50  00SA30"},
       {15, 57, "Asc 250.50  10SA30"},  // the averaged Ascendant
-      {17, 57, "Vtx 310.50  10AQ30"}, {19, 57, "M.C 320.50  20AQ30"},
+      {17, 57, "Vtx 310.50  10AQ30"},
+      {19, 57, "M.C 320.50  20AQ30"},
       // The cusps from the Midheaven 320.5: the Ascendant at 50.5.
-      {23, 6, "1) 20TA30"},  {23, 18, "2) 20GE30"}, {23, 30, "3) 20CA30"},
-      {23, 42, "4) 20LE30"}, {23, 54, "5) 20VI30"}, {23, 66, "6) 20LI30"},
+      {23, 6, "1) 20TA30"},
+      {23, 18, "2) 20GE30"},
+      {23, 30, "3) 20CA30"},
+      {23, 42, "4) 20LE30"},
+      {23, 54, "5) 20VI30"},
+      {23, 66, "6) 20LI30"},
   };
   for (const Cell& cell : cells) {
     EXPECT_EQ(session.text(cell.row, cell.column, static_cast<int>(cell.text.size())), cell.text)
@@ -304,7 +313,9 @@ TestChart expected_composite(const std::string& label, const Placements& composi
   return chart;  // Aux, BodyAux 0; flags and reserved bytes blank
 }
 
-std::string bytes_of(const RecordBytes& record) { return std::string(record.begin(), record.end()); }
+std::string bytes_of(const RecordBytes& record) {
+  return std::string(record.begin(), record.end());
+}
 
 TEST(CompositeRecord, LaidOutAsATypeCChart) {
   const CompositeCharts charts = charts_around(tens_and_a_half());
@@ -313,9 +324,9 @@ TEST(CompositeRecord, LaidOutAsATypeCChart) {
   EXPECT_EQ(bytes, testing::chart_bytes(expected_composite("AL AND JO", charts.composite)));
   EXPECT_EQ(bytes.substr(48, 16), "CFixed          ");
   // The Ascendant saved is the rebuilt one: 320.5 + 90 - 360.
-  EXPECT_EQ(testing::mbf_single_value(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 68 +
-                                      24 * 4),
-            50.5);
+  EXPECT_EQ(
+      testing::mbf_single_value(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 68 + 24 * 4),
+      50.5);
 }
 
 TEST(CompositeRecord, ALabelIsCutToThirtyCharacters) {
