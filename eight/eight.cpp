@@ -5,9 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "common/form.h"
+#include "common/lookup.h"
+#include "common/module.h"
+#include "common/printer_dialogs.h"
+#include "common/runner.h"
+#include "eight/profile.h"
 #include "lib/console.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/sign.h"
+#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -15,104 +24,18 @@ namespace quor {
 namespace {
 
 // ---------------------------------------------------------------------------
-// The program's constants.
+// The program's constants. The screen, form, help texts and the messages of
+// the table and printer checks are its profile (eight/profile.h).
 
-// The form: row, column, prompt, maximum length, picture of the value.
-struct EightField {
-  int row, column;
-  std::string_view prompt;
-  int max_length;
-  std::string_view picture;
-};
-constexpr EightField kFields[] = {
-    {10, 13, "Chart One Number: ", 5, "#####"},
-    {12, 13, "Chart Two Number: ", 5, "#####"},
-    {14, 14, "Data Table Name: ", 8, "\\      \\"},
-    {16, 17, "Label If Any: ", 30, "\\                            \\"},
-    {18, 15, "Send To The Printer Or Not [y/N]: ", 1, "!"},
-};
+using eight::kProfile;
+
 constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kLabelField = 4,
               kPrinterField = 5;
-
-// The module screen.
-constexpr std::string_view kTitle = "                      Composite Chart                        ";
-struct KeyBarEntry {
-  std::string_view name, meaning;
-};
-constexpr KeyBarEntry kKeyBar[] = {{"F1 ", "- Process"},
-                                   {"   F2 ", "- Exit"},
-                                   {"   F3 ", "- Find"},
-                                   {"   F4 ", " - Help"},
-                                   {"   F10 ", "- Shell To DOS"}};
-constexpr int kKeyBarRow = 24, kKeyBarColumn = 6;
-
-// Help: the lines of each field, written from column 17 of the window.
-constexpr std::string_view kChartNumberHelp[] = {
-    "As this option takes two charts and produces a",
-    "third, you must tell the program  which two to",
-    "use. They must be  in the same Data Table. The",
-    "chart's number may be  found by using Option 2",
-    "from the Main Menu.  And, of course, they must",
-    "NOT be the same chart.",
-};
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field, any records saved will go to",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option Zero (if  you did).",
-    "This is just an added  feature you may not use.",
-};
-constexpr std::string_view kLabelHelp[] = {
-    "The chart produced  here may be saved to a Data",
-    "Table. The Composite Midheaven  will be used as",
-    "the Xth house cusp, with the rest of the houses",
-    "being equal  30 degree segaments.  If you put a",
-    "lable here, the values will be save to the Data",
-    "Table. If you leave  this field  blank, it will",
-    "not be saved to disk. Composite charts are made",
-    "by adding both like placements and dividing x 2",
-};
-constexpr std::string_view kPrinterHelp[] = {
-    "If you have  a line printer  hooked up to LPT1:",
-    "and it's on-line and ready to go, you may put a",
-    "'Y' here to send  out-put to  your printer. The",
-    "default is 'No,' do not send to the printer. If",
-    "you choose to  out-put to  the printer, but you",
-    "don't  have  one available,  naturally Quor-4.0",
-    "will abort the  attempt. Since there  isn't any",
-    "fancy output, any standard ASCII printer works.",
-};
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
-struct FieldHelp {
-  int first_row;
-  std::span<const std::string_view> lines;
-};
-// Fields 1 to 5, then the label-fragment dialog (field 6).
-constexpr FieldHelp kHelp[] = {
-    {10, kChartNumberHelp}, {10, kChartNumberHelp}, {9, kTableHelp},
-    {9, kLabelHelp},        {9, kPrinterHelp},      {9, kFragmentHelp},
-};
-constexpr int kHelpColumn = 17;
 
 // Messages (shown in the message box).
 constexpr std::string_view kSameNumbers = "The Record Numbers Must Be Different.";
 constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
-constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
-constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
-constexpr std::string_view kBeyondCountLead = "There Are Only";
-constexpr std::string_view kBeyondCountMiddle = " Charts in Table ";
+constexpr std::string_view kNotRead = "The Charts Could Not Be Read.";
 constexpr std::string_view kNotSaved = "The Composite Could Not Be Saved.";
 constexpr std::string_view kCompleted = "Project Completed.";
 
@@ -313,5 +236,118 @@ bool append_composite(DataTable& table, std::string_view label, const Placements
   // table never keeps part of a record.
   return WriteChart(table, ChartCount(table) + 1, composite_record(label, composite));
 }
+
+// ---------------------------------------------------------------------------
+// The form and one run.
+
+namespace {
+
+void start_values(ProgramState& state) {
+  state.form.value(kTableField) = state.settings.config.DefaultTable;
+  state.form.value(kPrinterField) = "N";
+}
+
+// F4, and Space outside the label: the field's help, then the field starts
+// afresh.
+Next show_help(ProgramState& state, int field, const std::string&) {
+  const eight::FieldHelp& help = eight::field_help(field);
+  help_window(kProfile.help, help.lines, help.first_row, eight::kHelpColumn, state.settings,
+              state.buffer);
+  return kGoOn;
+}
+
+// Both labels as read, and Y to go on; N (the files closed) goes back to
+// the form, every other key is refused.
+bool confirmed(ProgramState& state, const std::string& label_one, const std::string& label_two) {
+  if (state.settings.sound) OH1();
+  LOCATE(1, 1);
+  SAVESCRN(1, state.buffer);
+  MAKEWIND(9, 15, 16, 65, 2, 15, 4, 0, 1, "");
+  COLOR(15, 4);
+  LOCATE(10, 19, false);
+  PRINT(std::string(kChartOneIs) + label_one);
+  LOCATE(12, 19, false);
+  PRINT(std::string(kChartTwoIs) + label_two);
+  LOCATE(15, 19, true);
+  PRINT(kExpected);
+  for (;;) {
+    Key key;
+    ONECHR(key);
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n") {
+      RESTSCRN(1, state.buffer);
+      close_all_files();
+      if (state.settings.sound) OH2();
+      return false;
+    }
+    FWEET();
+  }
+}
+
+void wait_for_any_key() {
+  COLOR(31, 1);
+  LOCATE(kHitAnyKeyRow, kHitAnyKeyColumn, false);
+  PRINT(kHitAnyKey);
+  COLOR(15, 1);
+  Key key;
+  ONECHR(key);
+  LOCATE(kHitAnyKeyRow, kHitAnyKeyColumn, false);
+  PRINT(std::string(kHitAnyKey.size(), ' '));
+}
+
+// F1: the checks in order, the charts confirmed, the composite shown,
+// printed and saved; then the program starts over.
+Next process(ProgramState& state, int, const std::string&) {
+  Form& form = state.form;
+  const int one = chart_number(form.value(kChartOneField));
+  const int two = chart_number(form.value(kChartTwoField));
+  if (one == two) {
+    message_box(kSameNumbers, state.buffer);
+    return kGoOn;
+  }
+  if (one < 1 || two < 1) {
+    message_box(kNumbersBelowOne, state.buffer);
+    return kGoOn;
+  }
+  if (!printer_check_at_process(state)) return kGoOn;
+
+  std::optional<DataTable> table = open_table_for_process(state, {one, two});
+  if (!table) return kGoOn;
+  const std::optional<ChartRecord> chart_one = table->read(one);
+  const std::optional<ChartRecord> chart_two = table->read(two);
+  if (!chart_one || !chart_two) {
+    close_all_files();
+    message_box(kNotRead, state.buffer);
+    return kGoOn;
+  }
+  const CompositeCharts charts =
+      make_composite(remove_trailing_blanks(chart_one->Name), chart_one->Placement,
+                     remove_trailing_blanks(chart_two->Name), chart_two->Placement);
+  if (!confirmed(state, charts.label_one, charts.label_two)) return kGoOn;
+
+  const std::string& label = form.value(kLabelField);
+  draw_composite_results(charts);
+  if (form.value(kPrinterField) == "Y") {
+    const std::string table_file =
+        TableFileName(state.settings.config.DataPath, form.value(kTableField));
+    LPRINT(composite_report(charts, table_file, label));
+  }
+  if (!label.empty() && !append_composite(*table, label, charts.composite)) {
+    message_box(kNotSaved, state.buffer);
+  }
+
+  wait_for_any_key();
+  message_box(kCompleted, state.buffer);
+  return kDone;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, process},        {keys::F2, leave_program}, {keys::F3, find_chart},
+    {keys::F4, show_help},      {keys::Space, show_help},  {keys::F10, open_shell},
+};
+
+}  // namespace
+
+void run_eight() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor
