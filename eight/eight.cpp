@@ -342,8 +342,8 @@ Next process(ProgramState& state, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, process},        {keys::F2, leave_program}, {keys::F3, find_chart},
-    {keys::F4, show_help},      {keys::Space, show_help},  {keys::F10, open_shell},
+    {keys::F1, process},   {keys::F2, leave_program}, {keys::F3, find_chart},
+    {keys::F4, show_help}, {keys::Space, show_help},  {keys::F10, open_shell},
 };
 
 }  // namespace

@@ -111,22 +111,21 @@ inline constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = kHelpColumn,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = 3,
-            .empty_table_message = "That Data Table Is Empty Or Not Found.",
-            .beyond_count_message = [](int count, std::string_view file_name,
-                                       std::string_view) {
+    .lookup = {
+        .table_field = 3,
+        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .beyond_count_message =
+            [](int count, std::string_view file_name, std::string_view) {
               return "There Are Only" + number_text(count) + " Charts in Table " +
                      std::string(file_name);
             },
-            .field_after_empty_table = 3,
-            .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
-            .dialog_rules = {.characters = label_characters, .space_is_text = true},
-            .dialog_help_on_f4 = true,
-            .printer_field = 5,
-            .printer_not_ready_message = "Printer Does Not Report Ready.",
-        },
+        .field_after_empty_table = 3,
+        .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
+        .dialog_rules = {.characters = label_characters, .space_is_text = true},
+        .dialog_help_on_f4 = true,
+        .printer_field = 5,
+        .printer_not_ready_message = "Printer Does Not Report Ready.",
+    },
 };
 
 }  // namespace quor::eight
