@@ -239,6 +239,23 @@ TEST_F(EightSession, DecliningKeepsTheFieldsAndWritesNothing) {
   }
 }
 
+TEST_F(EightSession, ConfirmationSoundsWithTheSoundOn) {
+  session.write_config("T", 'Y');
+  fill_and_process("1", "2", "", "", "");
+  machine().type("n");
+  run();
+  ASSERT_EQ(machine().sounds().size(), 2u);
+  EXPECT_EQ(machine().sounds()[0].steps, oh1_steps());
+  EXPECT_EQ(machine().sounds()[1].steps, oh2_steps());
+  // The closing sound comes with the form back on the screen.
+  const auto& display = machine().sounds()[1].display;
+  std::string prompt;
+  for (int column = 19; column < 24; ++column) {
+    prompt += static_cast<char>(display[(15 - 1) * 80 + column - 1].character);
+  }
+  EXPECT_NE(prompt, "Are T");
+}
+
 struct CheckCase {
   const char* what;
   const char *one, *two, *table_name, *printer;
@@ -466,6 +483,27 @@ TEST_F(EightSession, FindInAMissingTable) {
   run();
   EXPECT_EQ(message().substr(0, 30), "That Data Table Doesn't Exist.");
   EXPECT_FALSE(session.has_file("NONE.DAT"));
+}
+
+TEST_F(EightSession, HelpInsideTheFragmentDialogThenTypingGoesOn) {
+  machine().set_idle_limit(10);
+  machine().type(keys::F3);
+  machine().type("J");
+  machine().type(keys::F4);
+  run();
+  EXPECT_EQ(session.text(9, 17, 47), "To find a chart's number using it's name, enter");
+  EXPECT_EQ(session.text(16, 17, 6), "field.");
+}
+
+TEST_F(EightSession, TypingInTheDialogResumesAfterItsHelp) {
+  machine().type(keys::F3);
+  machine().type("T");
+  machine().type(keys::F4);
+  machine().type("x");  // closes the help
+  machine().type("W");
+  machine().type(keys::Enter);
+  run();
+  EXPECT_EQ(message().substr(0, 21), "Chart Number:  2. TWO");
 }
 
 TEST_F(EightSession, AFailedSaveIsReportedAndTheTableKeptWhole) {
