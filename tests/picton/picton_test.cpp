@@ -69,7 +69,7 @@ std::string cluster_picture(int n) {
   const double midpoint = (200 + 0.125 * (a + b)) / 2;  // 100 to 101.0625: Cancer
   const int degrees = static_cast<int>(midpoint);
   const int minutes = static_cast<int>((midpoint - degrees) * 60 + 0.5);
-  char sign[8];
+  char sign[32];
   std::snprintf(sign, sizeof sign, "%02dCA%02d", degrees - 90, minutes);
   return std::string(kClusterNames[a]) + " / " + kClusterNames[b] + " = " + kClusterNames[c] +
          "  " + sign;
