@@ -11,13 +11,17 @@
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
-#include "common/open_files.h"
-#include "common/printer.h"
+#include "common/printer_dialogs.h"
+#include "common/runner.h"
 #include "lib/console.h"
+#include "lib/files.h"
+#include "lib/machine.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/sign.h"
 #include "lib/window.h"
-#include "platform/files.h"
+#include "picton/profile.h"
 
 namespace quor {
 
@@ -26,56 +30,14 @@ namespace {
 // ---------------------------------------------------------------------------
 // The program's constants.
 
-constexpr FormField kPictonFields[] = {
-    {10, 20, "Chart Number: ", 5, "#####"},
-    {12, 19, "Allowable Orb: ", 5, "##.##"},
-    {14, 17, "Data Table Name: ", 8, "\\      \\"},
-    {16, 17, "Output File Name If Any: ", 8, "\\      \\"},
-    {18, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
-};
-constexpr int kChartField = 1, kOrbField = 2, kTableField = 3, kOutputField = 4,
-              kPrinterField = 5;
-
-constexpr std::string_view kChartHelp[] = {
-    "Enter here the chart's number. For a list of the",
-    "charts, choose option 2-2 from the Main Menu. To",
-    "have Quor-5.0 look for the chart, hit the F3 key",
-    "and enter it's name.",
-};
-constexpr std::string_view kOrbHelp[] = {
-    "For a Planetary Symmetry to  be valid, allowable",
-    "deviation in degrees must be  assigned. This may",
-    "be a number from 0.01 to 10.00. Any pattern that",
-    "falls withing this deviation (called `Orb') will",
-    "be displayed.",
-};
-constexpr std::string_view kTableHelp[] = {
-    "The  default Data Table  is shown here. You  may",
-    "enter a different Data  Table name here, or just",
-    "hit ENTER (blank entry) to accept the default as",
-    "the table you wish to use.",
-};
-constexpr std::string_view kOutputHelp[] = {
-    "If you wish to load the results into a data base",
-    "program, enter the file name to save it as here.",
-    "The file name must not have a  space it  it, and",
-    "Quor-5.0 will append the extention `.SYM' on the",
-    "end. If you don't want this file, leave a blank.",
-};
-constexpr std::string_view kPrinterHelp[] = {
-    "If you have a printer hooked  up and running you",
-    "may tell this option to send the listings of all",
-    "the results to the printer. If you choose yes to",
-    "this  question, and  your printer  doesn't exist",
-    "you will get an error.",
-};
-// By field 1 to 5; the label-fragment dialog's help window stays empty.
-constexpr std::span<const std::string_view> kHelpLines[] = {
-    kChartHelp, kOrbHelp, kTableHelp, kOutputHelp, kPrinterHelp,
-};
-constexpr HelpWindowStyle kHelpWindow = {
-    10, 15, 14, 66, 2, 10, 0, 1, "HELP MODE", HelpWindowStyle::Sounds::zout, 15};
-constexpr int kHelpRow = 10, kHelpColumn = 17;
+// The form, key bar, help window and lookup messages are the program's
+// profile (picton/profile.h).
+using picton::kChartField;
+using picton::kOrbField;
+using picton::kOutputField;
+using picton::kPrinterField;
+using picton::kProfile;
+using picton::kTableField;
 
 constexpr std::string_view kBadChartNumber = "Record Number Is Bad Or Missing:";
 constexpr std::string_view kBadOrb = "The Allowable Orb Is Not Valid.";
@@ -111,7 +73,6 @@ constexpr std::string_view kPairPicture = "[\\ \\  And  \\ \\]";
 constexpr double kSumWrap = 359.99;
 constexpr double kLargestOrb = 10;
 
-const KeyCode kEscape = "\x1b";
 
 }  // namespace
 
@@ -245,7 +206,7 @@ struct PictureRun {
   Placements placement{};
   double orb = 0;
   std::optional<PicturePrinter> printer;  // empty: not printing
-  platform::ReplacingFile* pictures_file = nullptr;  // null: no file asked for or made
+  ReplacingFile* pictures_file = nullptr;  // null: no file asked for or made
   std::string file_text;                             // the pictures file's lines
 };
 
@@ -264,7 +225,7 @@ void show_status(std::string_view text, int foreground, int background) {
 }
 
 // "[ Hit Any Key ]" and the key it waits for.
-KeyCode hit_any_key() {
+Key hit_any_key() {
   show_status(kHitAnyKey, kHitForeground, kHitBackground);
   return wait_key();
 }
@@ -278,9 +239,9 @@ bool output_picture(PictureRun& run, ScreenPlace& place, const Picture& picture)
   if (run.pictures_file) run.file_text += pictures_file_line(picture);
   if (run.printer) LPRINT(run.printer->add(text));
   if (!place.advance()) return true;
-  const KeyCode key = hit_any_key();
+  const Key key = hit_any_key();
   draw_results_window();
-  return key != kEscape;
+  return key != keys::Escape;
 }
 
 void search_on_screen(PictureRun& run) {
@@ -290,7 +251,7 @@ void search_on_screen(PictureRun& run) {
       [](int a, int b) {
         // The keyboard is read once a pair: Esc ends the search, any other
         // key is dropped.
-        if (INKEY() == kEscape) return false;
+        if (INKEY() == keys::Escape) return false;
         show_status(pair_text(a, b), kPairForeground, kPairBackground);
         return true;
       },
@@ -309,74 +270,55 @@ std::string finish_pictures_file(PictureRun& run) {
 // ---------------------------------------------------------------------------
 // The form and processing.
 
-struct PictonProgram {
-  Settings settings;
-  Form form;
-  ScreenBuffer buffer{};
-};
-
-void show_help(PictonProgram& program, int field) {
-  std::span<const std::string_view> lines;
-  if (field >= 1 && field <= static_cast<int>(std::size(kHelpLines))) {
-    lines = kHelpLines[field - 1];
-  }
-  help_window(kHelpWindow, lines, kHelpRow, kHelpColumn, program.settings, program.buffer);
-}
-
-// A failed check: its message, the field that was current drawn in 0 on 3,
-// every file closed, and the form goes on at `field`.
-void refuse(PictonProgram& program, std::string_view message, int field) {
+// A failed check: its message, every file closed, the field that was
+// current drawn in 0 on 3, and the form goes on at `field`.
+Next refuse(ProgramState& state, std::string_view message, int field) {
   close_all_files();
-  message_box(message, program.buffer);
-  if (program.form.current >= 1 && program.form.current <= program.form.count()) {
-    unhighlight_field(program.form, program.form.current);
-  }
-  program.form.current = field;
+  message_box(message, state.buffer);
+  Form& form = state.form;
+  if (form.current >= 1 && form.current <= form.count()) unhighlight_field(form, form.current);
+  form.current = field;
+  return kGoOn;
 }
 
-// F1: the checks in their order, then the search. True when a run was
-// completed (the program starts over), false when a check sent the user
-// back to the form.
-bool process(PictonProgram& program, const FieldLoop& loop) {
-  Form& form = program.form;
+// F1: the checks in their order, then the search; a completed run starts
+// the program over. The entry being typed is dropped.
+Next process(ProgramState& state, int, const std::string&) {
+  Form& form = state.form;
   const double requested = numeric_value(form.value(kChartField));
   if (requested < 1) {
-    refuse(program, std::string(kBadChartNumber) + number_text(requested), kChartField);
-    return false;
+    return refuse(state, std::string(kBadChartNumber) + number_text(requested), kChartField);
   }
   const int number = chart_number(form.value(kChartField));
-  std::optional<DataTable> table = open_table_for_process(form, loop, {number});
-  if (!table) return false;
-  if (!printer_check_at_process(form, loop)) return false;
+  std::optional<DataTable> table = open_table_for_process(state, {number});
+  if (!table) return kGoOn;
+  if (!printer_check_at_process(state)) return kGoOn;
   const bool printing = form.value(kPrinterField) == "Y";
   const double orb = numeric_value(form.value(kOrbField));
-  if (!orb_is_valid(orb)) {
-    refuse(program, kBadOrb, kOrbField);
-    return false;
-  }
+  if (!orb_is_valid(orb)) return refuse(state, kBadOrb, kOrbField);
   const std::optional<ChartRecord> chart = table->read(number);
-  if (!chart) {
-    refuse(program, empty_table_message(Module::picton), kTableField);
-    return false;
-  }
+  if (!chart) return refuse(state, kProfile.lookup.empty_table_message, kTableField);
 
   PictureRun run;
   run.placement = chart->Placement;
   run.orb = orb;
 
-  platform::ReplacingFile pictures_file;
+  // The pictures file goes in the current directory, whatever the data
+  // path. One that cannot be made is reported and the search goes on
+  // without it.
+  ReplacingFile pictures_file;
   if (!form.value(kOutputField).empty()) {
     if (pictures_file.open(form.value(kOutputField) + std::string(kPicturesExtension)).empty()) {
       run.pictures_file = &pictures_file;
     } else {
-      message_box(kFileNotCreated, program.buffer);
+      message_box(kFileNotCreated, state.buffer);
     }
   }
 
   draw_results_window();
   if (printing) {
     const std::string file_name =
-        TableFileName(program.settings.config.DataPath, form.value(kTableField));
+        TableFileName(state.settings.config.DataPath, form.value(kTableField));
     run.printer.emplace(page_header(chart_title(chart->Name), orb, file_name));
     LPRINT(run.printer->start());
   }
@@ -384,33 +326,24 @@ bool process(PictonProgram& program, const FieldLoop& loop) {
   if (run.printer) LPRINT(run.printer->finish());
   const std::string file_failure = finish_pictures_file(run);
   hit_any_key();
-  if (!file_failure.empty()) message_box(kFileNotWritten, program.buffer);
-  message_box(kCompleted, program.buffer);
-  return true;
+  if (!file_failure.empty()) message_box(kFileNotWritten, state.buffer);
+  message_box(kCompleted, state.buffer);
+  return kDone;
 }
 
-// One run of the program from its very beginning: configuration, screen,
-// form with its start values, until a completed search.
-void run_once() {
-  close_all_files();
-  PictonProgram program{read_settings(ConfigStrip::all), {}, {}};
-  draw_module_screen(Module::picton, program.settings);
-  program.form = make_form(kPictonFields, program.settings.colour);
-  program.form.value(kTableField) = program.settings.config.DefaultTable;
-  program.form.value(kPrinterField) = "N";
-  draw_form(program.form);
-  const FieldLoop loop{Module::picton, program.settings, program.buffer,
-                       [&program](int field) { show_help(program, field); }};
-  for (;;) {
-    run_field_loop(program.form, loop);
-    if (process(program, loop)) return;
-  }
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_field_help}, {keys::F1, process},    {keys::F2, leave_program},
+    {keys::F3, find_chart},         {keys::F10, open_shell},
+};
+
+// Fields 1, 2 and 4 empty, the configured default table, printer "N".
+void start_values(ProgramState& state) {
+  state.form.value(kTableField) = state.settings.config.DefaultTable;
+  state.form.value(kPrinterField) = "N";
 }
 
 }  // namespace
 
-void run_picton() {
-  for (;;) run_once();
-}
+void run_picton() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

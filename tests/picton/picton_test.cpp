@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/open_files.h"
+#include "lib/open_files.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
 
