@@ -73,7 +73,6 @@ constexpr std::string_view kPairPicture = "[\\ \\  And  \\ \\]";
 constexpr double kSumWrap = 359.99;
 constexpr double kLargestOrb = 10;
 
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -205,9 +204,9 @@ namespace {
 struct PictureRun {
   Placements placement{};
   double orb = 0;
-  std::optional<PicturePrinter> printer;  // empty: not printing
+  std::optional<PicturePrinter> printer;   // empty: not printing
   ReplacingFile* pictures_file = nullptr;  // null: no file asked for or made
-  std::string file_text;                             // the pictures file's lines
+  std::string file_text;                   // the pictures file's lines
 };
 
 void draw_results_window() {
@@ -332,7 +331,7 @@ Next process(ProgramState& state, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_field_help}, {keys::F1, process},    {keys::F2, leave_program},
+    {keys::Space, show_field_help}, {keys::F1, process},     {keys::F2, leave_program},
     {keys::F3, find_chart},         {keys::F10, open_shell},
 };
 

@@ -22,9 +22,9 @@ using testing::Session;
 using testing::TestChart;
 using Why = platform::ProgramStopped::Why;
 
-constexpr std::uint8_t kHighlight = 0x3f;   // 15 on 3
-constexpr std::uint8_t kNormal = 0x30;      // 0 on 3
-constexpr std::uint8_t kHitColour = 0xcf;   // 31 on 4: blinking bright white on red
+constexpr std::uint8_t kHighlight = 0x3f;     // 15 on 3
+constexpr std::uint8_t kNormal = 0x30;        // 0 on 3
+constexpr std::uint8_t kHitColour = 0xcf;     // 31 on 4: blinking bright white on red
 constexpr std::uint8_t kResultColour = 0x1e;  // 14 on 1
 
 // Rows, prompt columns and value columns (prompt column + prompt length)
@@ -232,8 +232,8 @@ TEST_F(PictonSession, ChecksComeInOrderAndNameTheFieldToGoOnAt) {
       SCOPED_TRACE(std::string(c.what) + (past_message ? ", past the message" : ""));
       Session session;
       session.write_config("NATAL", 'N');
-      session.write_file("NATAL.DAT", testing::chart_bytes(three_bodies()) +
-                                          testing::chart_bytes(three_bodies()));
+      session.write_file(
+          "NATAL.DAT", testing::chart_bytes(three_bodies()) + testing::chart_bytes(three_bodies()));
       auto& machine = session.backend();
       machine.set_printer_status(c.printer_status);
       machine.set_idle_limit(1);
@@ -366,9 +366,10 @@ TEST_F(PictonSession, ThePrinterStartsANewPageAfter55Lines) {
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(machine().printer_jobs().size(), 1u) << session.screen_dump();
   const std::string& job = machine().printer_jobs()[0];
-  const std::string header = "Planetary Symmetry For Chart \"TEST CHART\". \r\n"
-                             "Allowable Deviation:  2.00   Data Table DATA\\NATAL.DAT\r\n" +
-                             std::string(72, '-') + "\r\n\r\n";
+  const std::string header =
+      "Planetary Symmetry For Chart \"TEST CHART\". \r\n"
+      "Allowable Deviation:  2.00   Data Table DATA\\NATAL.DAT\r\n" +
+      std::string(72, '-') + "\r\n\r\n";
   // 225 lines, 56 to a page.
   std::string expected = header;
   int lines = 0;

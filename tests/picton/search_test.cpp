@@ -38,16 +38,16 @@ TEST(PictureArithmetic, SumsWrapAboveTheLastHundredthAndMidpointsTakeTheShorterA
     double a, b, sum, midpoint;
   };
   const Case cases[] = {
-      {350, 30, 20, 10},        // over 360: sum wraps, midpoint on the short arc
-      {30, 350, 20, 10},        // either order
-      {10, 20, 30, 15},         //
-      {200, 210, 50, 205},      // both past 180, close together: no turn
-      {300, 100, 40, 20},       // the short arc crosses 0
+      {350, 30, 20, 10},          // over 360: sum wraps, midpoint on the short arc
+      {30, 350, 20, 10},          // either order
+      {10, 20, 30, 15},           //
+      {200, 210, 50, 205},        // both past 180, close together: no turn
+      {300, 100, 40, 20},         // the short arc crosses 0
       {190, 0.5, 190.5, 275.25},  // the short arc runs up through 270
-      {100, 280, 20, 190},      // exactly opposed: the plain average
+      {100, 280, 20, 190},        // exactly opposed: the plain average
       {179.75, 179.75, 359.5, 179.75},
       {180, 179.99, 359.99, 179.995},  // 359.99 itself does not wrap
-      {180, 180, 0, 180},             // 360 wraps to 0
+      {180, 180, 0, 180},              // 360 wraps to 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " and " + std::to_string(c.b));
@@ -246,9 +246,9 @@ TEST(PictureTexts, PageHeader) {
             "Planetary Symmetry For Chart \"JOHN SMITH\". \r\n"
             "Allowable Deviation:  1.00   Data Table C:\\DATA\\NATAL.DAT\r\n" +
                 std::string(72, '-') + "\r\n\r\n");
-  EXPECT_EQ(page_header("\"X\". ", 0.125, "NATAL.DAT").substr(36),
-            "Allowable Deviation:  0.13   Data Table NATAL.DAT\r\n" + std::string(72, '-') +
-                "\r\n\r\n");
+  EXPECT_EQ(
+      page_header("\"X\". ", 0.125, "NATAL.DAT").substr(36),
+      "Allowable Deviation:  0.13   Data Table NATAL.DAT\r\n" + std::string(72, '-') + "\r\n\r\n");
 }
 
 TEST(PicturePrinterLayout, TwoAPictureLineAndANewPageAfter55Lines) {
