@@ -195,6 +195,13 @@ bool ScreenPlace::advance() {
 
 bool orb_is_valid(double orb) { return orb > 0 && orb <= kLargestOrb; }
 
+bool pictures_file_name_valid(std::string_view name) {
+  const bool drive = name.size() >= 2 && name[1] == ':' &&
+                     ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  if (drive) name.remove_prefix(2);
+  return !name.empty() && name.find_first_of(":\\/") == std::string_view::npos;
+}
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -306,8 +313,10 @@ Next process(ProgramState& state, int, const std::string&) {
   // path. One that cannot be made is reported and the search goes on
   // without it.
   ReplacingFile pictures_file;
-  if (!form.value(kOutputField).empty()) {
-    if (pictures_file.open(form.value(kOutputField) + std::string(kPicturesExtension)).empty()) {
+  const std::string& output_name = form.value(kOutputField);
+  if (!output_name.empty()) {
+    if (pictures_file_name_valid(output_name) &&
+        pictures_file.open(output_name + std::string(kPicturesExtension)).empty()) {
       run.pictures_file = &pictures_file;
     } else {
       message_box(kFileNotCreated, state.buffer);

@@ -82,4 +82,9 @@ struct ScreenPlace {
 // The orb a search accepts: above 0 and at most 10.
 bool orb_is_valid(double orb);
 
+// A name the pictures file can take in the current directory: a file name,
+// perhaps behind a drive ("C:PICS"), with no further drive or directory
+// ("A:" alone names no file, and DOS refuses a ":" inside a name).
+bool pictures_file_name_valid(std::string_view name);
+
 }  // namespace quor

@@ -3,8 +3,10 @@
 #include "picton/picton.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -413,6 +415,39 @@ TEST_F(PictonSession, TheSearchGoesOnWithoutAPicturesFileThatCannotBeMade) {
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(session.text(2, 10, 23), "Sun / Mar = Moo  20AR00");
   EXPECT_TRUE(std::filesystem::is_directory(session.directory() / "PICS.SYM"));
+  EXPECT_EQ(files(), (std::vector<std::string>{"NATAL.DAT", "PICS.SYM", "QUOR-50.CFG"}));
+}
+
+TEST_F(PictonSession, ANameWithoutAFileIsReportedAndNothingIsMade) {
+  table({three_bodies()});
+  fill("1", "1", "", "A:", "");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(message(), "The Pictures File Could Not Be Created.    ");
+  EXPECT_EQ(files(), (std::vector<std::string>{"NATAL.DAT", "QUOR-50.CFG"}));
+}
+
+// A disk that fills up: the earlier file stays as it was, no temporary file
+// is left, and the user is told once the search is over.
+TEST_F(PictonSession, APicturesFileThatCannotBeWrittenLeavesTheEarlierOne) {
+  table({cluster()});
+  session.write_file("PICS.SYM", "EARLIER\r\n");
+  fill("1", "2", "", "PICS", "");
+  for (int page = 1; page <= 9; ++page) machine().type_at(kLater + page, "x");
+  machine().type_at(kLater + 10, "x");  // [ Hit Any Key ]
+
+  struct rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  struct rlimit limited = previous;
+  limited.rlim_cur = 4000;  // 450 lines of 32 bytes need more
+  auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const platform::ProgramStopped stopped = run();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+
+  EXPECT_EQ(stopped.why, Why::script_exhausted);
+  EXPECT_EQ(message(), "The Pictures File Could Not Be Written.    ");
+  EXPECT_EQ(session.read_file("PICS.SYM"), "EARLIER\r\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"NATAL.DAT", "PICS.SYM", "QUOR-50.CFG"}));
 }
 

@@ -300,5 +300,14 @@ TEST(OrbCheck, AboveZeroAndAtMostTen) {
   EXPECT_TRUE(orb_is_valid(0.01));
 }
 
+TEST(PicturesFileName, AFileNameInTheCurrentDirectory) {
+  for (const char* name : {"PICS", "C:PICS", "1", "A1B2C3D4"}) {
+    EXPECT_TRUE(pictures_file_name_valid(name)) << name;
+  }
+  for (const char* name : {"A:", ":", "1:X", "AB:CD", "C:D:E", "..\\X", "A/B"}) {
+    EXPECT_FALSE(pictures_file_name_valid(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quor
