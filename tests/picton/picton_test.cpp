@@ -426,6 +426,17 @@ TEST_F(PictonSession, ANameWithoutAFileIsReportedAndNothingIsMade) {
   EXPECT_EQ(files(), (std::vector<std::string>{"NATAL.DAT", "QUOR-50.CFG"}));
 }
 
+// F1 while a name is being typed processes the field's old value: no name,
+// so no file.
+TEST_F(PictonSession, ANameTypedWithoutEnterMakesNoFile) {
+  table({three_bodies()});
+  machine().type_text("1\r1\r\rPICS");
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(2, 10, 23), "Sun / Mar = Moo  20AR00");
+  EXPECT_EQ(files(), (std::vector<std::string>{"NATAL.DAT", "QUOR-50.CFG"}));
+}
+
 // A disk that fills up: the earlier file stays as it was, no temporary file
 // is left, and the user is told once the search is over.
 TEST_F(PictonSession, APicturesFileThatCannotBeWrittenLeavesTheEarlierOne) {
