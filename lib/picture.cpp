@@ -370,6 +370,9 @@ std::string number_text(double value) { return basic_number_text(value); }
 std::string number_text(int value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
+std::string number_text(std::int64_t value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
 
 double numeric_value(std::string_view text) {
   std::size_t at = 0;

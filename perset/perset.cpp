@@ -1,7 +1,5 @@
 #include "perset/perset.h"
 
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "common/config.h"
@@ -37,6 +35,8 @@ constexpr EntryTest kEntryTests[kDefaultCount] = {
 };
 
 constexpr std::string_view kFileName = "user.def";
+// Longer than any seven values: anything longer is not this file.
+constexpr std::size_t kLongestFile = 64 * 1024;
 // Written when the file is missing or holds fewer than seven items.
 constexpr std::string_view kFirstRunText = "\"\",\"\",\"\",\"9\",\"Y\",\"Y\",\"N\"\r\n";
 
@@ -126,12 +126,9 @@ constexpr ProgramProfile kProfile{
 };
 
 std::optional<UserDefaults> read_user_defaults() {
-  if (!file_exists(kFileName)) return std::nullopt;
-  std::ifstream file(resolve(kFileName), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return parse_user_defaults(text);
+  const std::optional<std::string> text = read_text_file(kFileName, kLongestFile);
+  if (!text) return std::nullopt;
+  return parse_user_defaults(*text);
 }
 
 // A missing, unreadable or short file is made anew with the first-run

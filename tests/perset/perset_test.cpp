@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "lib/sound.h"
@@ -261,6 +264,55 @@ TEST_F(DefaultsTest, FormGoesOnAfterAFailedSave) {
   machine().type(keys::Enter);
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(value_shown(1), "  5.00");
+}
+
+// Odd things in user.def's place: a pipe (which once hung the open), a link
+// to an endless device (which was read whole), a link to another file. The
+// form starts from the first-run values without waiting, and what the name
+// points to is left alone.
+TEST_F(DefaultsTest, APipeOrADeviceInPlaceOfTheFileIsNotReadOrReplaced) {
+  namespace fs = std::filesystem;
+  const fs::path file = session.directory() / "user.def";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(value_shown(4), "9");
+  EXPECT_TRUE(fs::is_fifo(file));
+
+  fs::remove(file);
+  fs::create_symlink("/dev/zero", file);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(value_shown(5), "Y");
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// Saving through a link replaces the file the link points to; the link
+// stays a link.
+TEST_F(DefaultsTest, SavingThroughALinkKeepsTheLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory(session.directory() / "keep");
+  session.write_file("keep/real.def", kFirstRun);
+  fs::create_symlink("keep/real.def", session.directory() / "user.def");
+  machine().type_text("5");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::handed_over);
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "user.def"));
+  EXPECT_EQ(session.read_file("keep/real.def"), saved({"5", "", "", "9", "Y", "Y", "N"}));
+}
+
+// A file the user may not write is not replaced behind its back.
+TEST_F(DefaultsTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop the superuser";
+  session.write_file("user.def", kFirstRun);
+  std::filesystem::permissions(session.directory() / "user.def",
+                               std::filesystem::perms::owner_read);
+  machine().type_text("5");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 20, 44), "The Defaults Could Not Be Saved In user.def.");
+  EXPECT_EQ(session.read_file("user.def"), kFirstRun);
 }
 
 // --- Help and the house list ---------------------------------------------------
