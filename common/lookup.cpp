@@ -6,6 +6,7 @@
 #include "common/module.h"
 #include "lib/open_files.h"
 #include "lib/console.h"
+#include "lib/machine.h"
 #include "lib/picture.h"
 #include "lib/window.h"
 
@@ -162,6 +163,9 @@ void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& f
   // A chart number the forms can hold: the search ends at the largest.
   const int last = static_cast<int>(std::min<ChartNumber>(count, INT_MAX));
   for (int number = 1; number <= last; ++number) {
+    // The search reads every label of a large table without waiting: a stop
+    // asked for meanwhile is acted on between the charts.
+    stop_if_pending();
     std::optional<std::string> stored = table.read_label(number);
     if (stored && stored->find(fragment) != std::string::npos) {
       found = number;

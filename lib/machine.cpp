@@ -41,6 +41,10 @@ std::string hand_over(std::string_view file_name) {
   return backend().hand_over(platform::resolve(file_name));
 }
 
+bool stop_pending() { return backend().pending_stop() != 0; }
+
+void stop_if_pending() { backend().stop_if_pending(); }
+
 void end_program(int status) {
   backend().end_program(status);
   std::abort();  // the backend does not come back

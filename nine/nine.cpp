@@ -8,6 +8,7 @@
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/files.h"
+#include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 
@@ -139,6 +140,9 @@ ExportResult export_charts(DataTable& table, const std::string& output_file) {
   text.reserve(kWriteBuffer + kLongestLine);
   const ChartNumber count = table.count();
   for (ChartNumber number = 1; number <= count; ++number) {
+    // A stop asked for meanwhile ends the program here; the file being
+    // replaced is abandoned and the old one stays.
+    stop_if_pending();
     const std::optional<ChartRecord> chart = table.read(number);
     if (!chart) {
       result.reason = table.file_name() + ": chart" + number_text(number) + " could not be read";

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <vector>
+
+#include "platform/temporary_files.h"
 
 namespace quor::platform {
 
@@ -234,10 +238,26 @@ std::string ReplacingFile::open(std::string_view dos_path) {
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  temporary_ = join(directory_, "." + name + ".XXXXXX");
+  // What an earlier run of this program left here when it was killed
+  // outright goes first (once a run for each directory).
+  static std::set<std::string> directories_cleaned;
+  std::string folder = directory_;
+  if (folder.front() != '/') {
+    char here[PATH_MAX];
+    if (::getcwd(here, sizeof here) != nullptr) folder = std::string(here) + "/" + folder;
+  }
+  if (directories_cleaned.insert(folder).second) remove_stale_temporaries(directory_);
+  temporary_ = temporary_pattern(directory_ == "." ? "" : directory_, name);
+  // Made and registered with the signals held back, so that a handler
+  // ending the program at once knows of every temporary file there is.
+  sigset_t all, previous;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &previous);
   fd_ = ::mkstemp(temporary_.data());
+  const int error = errno;
+  if (fd_ >= 0) registry_slot_ = register_temporary(temporary_);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd_ < 0) {
-    const int error = errno;
     temporary_.clear();
     return failure(error);
   }
@@ -263,6 +283,8 @@ std::string ReplacingFile::commit() {
   fd_ = -1;
   if (::close(fd) != 0) return failure(errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return failure(errno);
+  unregister_temporary(registry_slot_);
+  registry_slot_ = -1;
   temporary_.clear();
 
   // Make the rename itself durable; a failure here leaves a complete file.
@@ -282,7 +304,11 @@ std::string ReplacingFile::failure(int error) {
 void ReplacingFile::abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  // Removed before it is forgotten: a handler running in between finds a
+  // name that no longer exists, never a file it does not know.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  unregister_temporary(registry_slot_);
+  registry_slot_ = -1;
   temporary_.clear();
 }
 

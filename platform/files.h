@@ -46,7 +46,11 @@ bool remove_empty_file(std::string_view dos_path);
 // step), it leaves the target as it was and no temporary file behind. The
 // new file keeps the permissions of the one it replaces. A target the user
 // may not write is refused; a symbolic link is followed, so the file it
-// points to is replaced and the link stays.
+// points to is replaced and the link stays. While it exists the temporary
+// file is registered with the signal handlers (platform/temporary_files.h),
+// which remove it if the program has to end at once; its name carries the
+// program's name and process, and the first replacement in a directory
+// removes what earlier, killed runs of the same program left there.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -67,6 +71,7 @@ class ReplacingFile {
   std::string directory_;
   std::string temporary_;
   int fd_ = -1;
+  int registry_slot_ = -1;  // in the signal handlers' registry, or -1
   bool keep_owner_ = false;
   unsigned owner_ = 0, group_ = 0;
 };

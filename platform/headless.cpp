@@ -78,6 +78,22 @@ void HeadlessBackend::end_program(int status) {
   throw ProgramStopped{ProgramStopped::Why::ended, "", status};
 }
 
+int HeadlessBackend::pending_stop() {
+  ++stop_checks_;
+  return stop_signal_ != 0 && stop_checks_ > stop_after_ ? stop_signal_ : 0;
+}
+
+void HeadlessBackend::stop_if_pending() {
+  if (const int signal_number = pending_stop(); signal_number != 0) {
+    throw ProgramStopped{ProgramStopped::Why::stop_signal, "", signal_number};
+  }
+}
+
+void HeadlessBackend::request_stop(int signal_number, long long after_checks) {
+  stop_signal_ = signal_number;
+  stop_after_ = stop_checks_ + after_checks;
+}
+
 std::string HeadlessBackend::row_text(int row) const { return text(row, 1, kColumns); }
 
 std::string HeadlessBackend::text(int row, int column, int length) const {

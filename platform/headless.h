@@ -13,12 +13,12 @@
 namespace quor::platform {
 
 // Thrown by the headless backend to end the program under test: it handed
-// over to another program, ended, or waited for a key the script does not
-// hold. The terminal backend never throws it.
+// over to another program, ended, acted on a stop signal, or waited for a
+// key the script does not hold. The terminal backend never throws it.
 struct ProgramStopped {
-  enum class Why { handed_over, ended, script_exhausted } why;
+  enum class Why { handed_over, ended, script_exhausted, stop_signal } why;
   std::string target;  // the program handed over to
-  int status = 0;
+  int status = 0;      // of the end; for a stop signal, its number
 };
 
 class HeadlessBackend final : public Backend {
@@ -48,6 +48,16 @@ class HeadlessBackend final : public Backend {
   std::string hand_over(const std::string& path) override;
   [[noreturn]] void end_program(int status) override;
   void flush() override {}
+  int pending_stop() override;
+  void stop_if_pending() override;
+
+  // Simulates a stop signal that arrives while the program works: it is
+  // pending once the program has asked `after_checks` times (through
+  // pending_stop or stop_if_pending), and stop_if_pending then ends the
+  // program (ProgramStopped, Why::stop_signal, status: the signal).
+  void request_stop(int signal_number, long long after_checks = 0);
+  // How often the program asked whether a stop is pending.
+  long long stop_checks() const { return stop_checks_; }
 
   // Captures.
   struct Sound {
@@ -95,6 +105,9 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> shells_;
   std::string handed_over_to_;
   std::string hand_over_failure_;
+  int stop_signal_ = 0;
+  long long stop_after_ = 0;
+  long long stop_checks_ = 0;
 };
 
 

@@ -115,6 +115,16 @@ class Backend {
   // Ends the program with the terminal restored.
   [[noreturn]] virtual void end_program(int status) = 0;
 
+  // A request to end the program (SIGTERM, SIGHUP, SIGINT and the other
+  // signals that end a process) that came in while the program was busy:
+  // its signal number, or 0. Waits act on one by themselves.
+  virtual int pending_stop() { return 0; }
+  // When a stop is pending, ends the program in order: it unwinds from here
+  // to the backend's entry (files being replaced are abandoned, open files
+  // closed), the terminal is restored and the signal takes its course.
+  // Returns when none is pending.
+  virtual void stop_if_pending() {}
+
   // Shows the display now (the backends also do it on every wait).
   virtual void flush() = 0;
   // Told by the library after it changed display memory, so a terminal can

@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "platform/temporary_files.h"
 #include "platform/terminal_backend.h"
 
 namespace quor::platform {
@@ -105,6 +106,8 @@ int run_on_terminal(const std::function<void()>& program) {
   // Before curses starts: ncurses installs handlers of its own only where
   // none is set, and those end the program without letting it clean up.
   terminal_detail::install_handlers();
+  // What an earlier run of this program left when it was killed outright.
+  remove_stale_temporaries("");
   TerminalBackend terminal;
   std::string failure = terminal.start();
   if (!failure.empty()) {
@@ -139,12 +142,8 @@ int run_on_terminal(const std::function<void()>& program) {
   running_backend = nullptr;
   terminal_detail::remove_handlers();
   if (!error.empty()) std::fprintf(stderr, "%s: %s\n", program_name(), error.c_str());
-  if (stop_with != 0) {
-    // Ended by the signal, as the one who sent it expects.
-    signal(stop_with, SIG_DFL);
-    raise(stop_with);
-    return 128 + stop_with;
-  }
+  // Ended by the signal, as the one who sent it expects.
+  if (stop_with != 0) terminal_detail::end_by_signal(stop_with);
   return status;
 }
 

@@ -40,6 +40,9 @@ void remove_handlers();
 // Signal actions a started program (shell, next program) should begin with.
 void reset_handlers_for_child();
 void drain_wake_pipe();
+// After the program has unwound from a stop signal and the terminal is
+// restored: ends the process by that signal, as its sender expects.
+[[noreturn]] void end_by_signal(int signal_number);
 // Gives the user's cursor shape back if the block cursor was asked for.
 void restore_cursor_shape();
 
@@ -78,6 +81,8 @@ class TerminalBackend final : public Backend {
   void run_shell(const std::string& announcement) override;
   std::string hand_over(const std::string& path) override;
   [[noreturn]] void end_program(int status) override;
+  int pending_stop() override { return stop_signal; }
+  void stop_if_pending() override { check_stop(); }
   void flush() override;
   void display_changed() override;
 

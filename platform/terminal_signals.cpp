@@ -2,8 +2,21 @@
 // handlers with the self-pipe that wakes a wait, the reset sequence a
 // handler can send, and putting the terminal and the user's line settings
 // back at the end.
+//
+// Every signal whose default is to end the process is handled. Those that
+// ask the program to end (SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2,
+// SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR, SIGSTKFLT and the
+// real-time signals) only set the pending stop, which the next wait or the
+// next check of a long job acts on; a second one ends the program at once.
+// Those that report a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGSYS, SIGTRAP, SIGQUIT) end it at once. Either way out at once removes
+// the registered temporary files and gives the terminal and the line
+// settings back first. SIGXFSZ and SIGPIPE are ignored: the write that
+// passed the file-size limit, or went to a reader that left, fails, and the
+// program's error path says so.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/temporary_files.h"
 #include "platform/terminal_backend.h"
 
 namespace quor::platform::terminal_detail {
@@ -34,9 +48,27 @@ std::size_t reset_length = 0;
 char cursor_restore[64];
 std::size_t cursor_restore_length = 0;
 
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+constexpr int kStopSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+    SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGILL,  SIGQUIT, SIGSYS, SIGTRAP};
+constexpr int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
 struct sigaction previous_actions[NSIG];
+
+// The stop signals, the real-time ones included (their numbers are known
+// only when the program runs).
+template <typename Action>
+void for_each_stop_signal(Action action) {
+  for (int signal_number : kStopSignals) action(signal_number);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    if (signal_number > 0 && signal_number < NSIG) action(signal_number);
+  }
+}
 
 void wake() {
   if (wake_write >= 0) {
@@ -47,10 +79,12 @@ void wake() {
   }
 }
 
-// Puts the terminal back from inside a signal handler: the reset sequence
-// (attributes, cursor, keypad, normal screen), the cursor shape, the line
-// settings the user had.
+// Cleans up from inside a signal handler before the program ends at once:
+// the temporary files of saves under way go, and the terminal is put back
+// (the reset sequence: attributes, cursor, keypad, normal screen; the
+// cursor shape; the line settings the user had).
 void emergency_restore() {
+  remove_registered_temporaries();
   if (curses_active) {
     write_all(STDOUT_FILENO, reset_sequence, reset_length);
     if (block_cursor_sent) write_all(STDOUT_FILENO, cursor_restore, cursor_restore_length);
@@ -111,8 +145,14 @@ void install_handlers() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   action.sa_handler = on_stop_signal;
-  for (int signal_number : kStopSignals) {
+  for_each_stop_signal([&](int signal_number) {
     sigaction(signal_number, &action, &previous_actions[signal_number]);
+  });
+  struct sigaction ignore {};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  for (int signal_number : kIgnoredSignals) {
+    sigaction(signal_number, &ignore, &previous_actions[signal_number]);
   }
   action.sa_handler = on_resize;
   sigaction(SIGWINCH, &action, &previous_actions[SIGWINCH]);
@@ -126,7 +166,10 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-  for (int signal_number : kStopSignals) {
+  for_each_stop_signal([](int signal_number) {
+    sigaction(signal_number, &previous_actions[signal_number], nullptr);
+  });
+  for (int signal_number : kIgnoredSignals) {
     sigaction(signal_number, &previous_actions[signal_number], nullptr);
   }
   sigaction(SIGWINCH, &previous_actions[SIGWINCH], nullptr);
@@ -136,10 +179,11 @@ void remove_handlers() {
 }
 
 void reset_handlers_for_child() {
-  for (int signal_number : kStopSignals) signal(signal_number, SIG_DFL);
+  for_each_stop_signal([](int signal_number) { signal(signal_number, SIG_DFL); });
   for (int signal_number : kCrashSignals) signal(signal_number, SIG_DFL);
+  // An ignored signal would stay ignored in the program started.
+  for (int signal_number : kIgnoredSignals) signal(signal_number, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -149,6 +193,22 @@ void drain_wake_pipe() {
   char buffer[64];
   while (wake_read >= 0 && read(wake_read, buffer, sizeof buffer) > 0) {
   }
+}
+
+void end_by_signal(int signal_number) {
+  signal(signal_number, SIG_DFL);
+  // Everything was put right before: a signal whose default also writes a
+  // core image (SIGXCPU) has nothing left worth one.
+  if (signal_number == SIGXCPU) {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
 }
 
 void restore_cursor_shape() {

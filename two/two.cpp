@@ -9,6 +9,7 @@
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/console.h"
+#include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
@@ -160,6 +161,9 @@ bool list_table(ProgramState& program) {
   const ChartNumber count = opening.ok() ? opening.table.count() : 0;
   int line = 0;
   for (ChartNumber number = 1; number <= count; ++number) {
+    // A stop asked for while the lines are printed between the pauses ends
+    // the program before the next chart.
+    stop_if_pending();
     const std::optional<ChartRecord> chart = ReadChart(opening.table, number);
     // A record that cannot be read ends the listing there.
     const bool last = number == count || !chart;
