@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -458,6 +459,49 @@ TEST_F(ExportTest, AFailedExportKeepsTheEarlierFile) {
   EXPECT_EQ(session.text(12, 20, 37), "The Output File Could Not Be Written.");
   EXPECT_EQ(session.read_file("X.ASC"), "EARLIER\r\n");
   EXPECT_EQ(directory_entries(), (std::vector<std::string>{"QUOR-50.CFG", "T.DAT", "X.ASC"}));
+}
+
+// A stop signal that comes in while a large table is exported ends the
+// program before the next chart: the earlier export stays as it was and
+// the temporary file has gone. The program asked once a chart up to there.
+TEST(ExportStop, AStopDuringTheExportKeepsTheEarlierFile) {
+  constexpr int kCharts = 600;
+  const std::string table = table_of(std::vector<TestChart>(kCharts, varied_chart()));
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    for (const long long charts_done : {0LL, 1LL, 250LL, kCharts - 1LL}) {
+      SCOPED_TRACE(std::to_string(signal_number) + " after " + std::to_string(charts_done));
+      Session session;
+      session.write_config("T", 'N');
+      session.write_file("T.DAT", table);
+      session.write_file("X.ASC", "EARLIER\r\n");
+      platform::HeadlessBackend& backend = session.backend();
+      backend.type(keys::Enter);
+      backend.type_text("X");
+      backend.type(keys::Enter);
+      backend.type(keys::F1);
+      backend.request_stop(signal_number, charts_done);
+      const platform::ProgramStopped stopped = session.run(run_nine);
+      EXPECT_EQ(stopped.why, Why::stop_signal);
+      EXPECT_EQ(stopped.status, signal_number);
+      EXPECT_EQ(backend.stop_checks(), charts_done + 1);
+      EXPECT_EQ(session.read_file("X.ASC"), "EARLIER\r\n");
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(session.directory())) {
+        names.push_back(entry.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (std::vector<std::string>{"QUOR-50.CFG", "T.DAT", "X.ASC"}));
+    }
+  }
+}
+
+// Without a stop the export asks for one chart after chart and goes on.
+TEST_F(ExportTest, AnExportAsksForAStopOnceAChart) {
+  session.write_file("T.DAT", table_of(std::vector<TestChart>(40, varied_chart())));
+  export_to("X");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(message(), "Written Were 40 Charts. See Doc For Format.");
+  EXPECT_GE(machine().stop_checks(), 40);
 }
 
 TEST_F(ExportTest, AnExistingFileIsFoundInAnotherCase) {

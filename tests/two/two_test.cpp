@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -237,6 +238,27 @@ TEST_F(ListTest, F2AtAPauseLeavesForTheMenuWithoutAFormFeed) {
       std::string(36 + 8, '-') + "\r\n\r\n";
   for (int n = 1; n <= 15; ++n) expected += numbered_line(n) + "\r\n";
   EXPECT_EQ(machine().printed(), expected);
+}
+
+// A stop signal while the lines run between two pauses ends the program
+// before the next chart; the part of the print job made so far is dropped,
+// not sent.
+TEST_F(ListTest, AStopDuringTheListingEndsBeforeTheNextChart) {
+  session.write_file("LIST.DAT", table_of(numbered_charts(40)));
+  machine().type(keys::Down);
+  machine().type_text("Y");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  for (int page = 0; page < 3; ++page) machine().type(keys::Space);
+  machine().request_stop(SIGTERM, 20);
+  const platform::ProgramStopped stopped = run();
+  EXPECT_EQ(stopped.why, Why::stop_signal);
+  EXPECT_EQ(stopped.status, SIGTERM);
+  EXPECT_EQ(machine().stop_checks(), 21);
+  // Charts 16 to 20 stand on the second page; 21 was never read.
+  EXPECT_EQ(line_at(11), numbered_line(20));
+  EXPECT_EQ(session.text(12, 7, 68), std::string(68, ' '));
+  EXPECT_TRUE(machine().printer_jobs().empty());
 }
 
 TEST_F(ListTest, PauseRefusesF1AndF4AndOffersTheShell) {
