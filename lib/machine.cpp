@@ -41,9 +41,13 @@ std::string hand_over(std::string_view file_name) {
   return backend().hand_over(platform::resolve(file_name));
 }
 
-bool stop_pending() { return backend().pending_stop() != 0; }
+// Without a backend (a conversion run on its own) no signal is caught, so
+// none can be pending.
+bool stop_pending() { return platform::backend_installed() && backend().pending_stop() != 0; }
 
-void stop_if_pending() { backend().stop_if_pending(); }
+void stop_if_pending() {
+  if (platform::backend_installed()) backend().stop_if_pending();
+}
 
 void end_program(int status) {
   backend().end_program(status);

@@ -23,4 +23,6 @@ Backend& backend() {
 
 void install_backend(Backend* backend) { installed = backend; }
 
+bool backend_installed() { return installed != nullptr; }
+
 }  // namespace quor::platform

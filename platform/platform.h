@@ -142,6 +142,9 @@ class Backend {
 // The backend every routine uses; installed once by main() or by a test.
 Backend& backend();
 void install_backend(Backend* backend);
+// Whether one is installed (a tool that only converts files may run
+// without).
+bool backend_installed();
 
 // Cell (row, column), both 1-based and on the screen, of the installed
 // backend's display memory.
