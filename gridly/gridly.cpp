@@ -1,0 +1,845 @@
+#include "gridly/gridly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "common/data_table.h"
+#include "common/form.h"
+#include "common/module.h"
+#include "common/open_files.h"
+#include "lib/console.h"
+#include "lib/picture.h"
+#include "lib/screen.h"
+#include "lib/sound.h"
+#include "lib/window.h"
+#include "platform/files.h"
+
+namespace quor {
+
+namespace gridly {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the user sees and types.
+
+constexpr FormField kGridlyFields[] = {
+    {12, 26, "Data Table: ", 7, "\\      \\"},
+};
+constexpr std::string_view kEmptyDefaultTable = "QUOR";
+
+constexpr std::string_view kTableHelp[] = {
+    "Enter here the Data Table to alter.   If it",
+    "does not exist  you will  get an error.  Do",
+    "NOT include the file extention .DAT",
+};
+constexpr int kHelpRow = 12, kHelpColumn = 19;
+
+constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
+constexpr std::string_view kNoCharts = "That Data Table Holds No Charts.";
+constexpr std::string_view kUnreadable = "That Data Table Cannot Be Read.";
+constexpr std::string_view kNotSavedLead = "Not Saved: ";
+constexpr std::string_view kReadOnly = "the table is read-only";
+constexpr std::size_t kMessageWidth = 44;  // the message box's text line
+
+constexpr std::string_view kLoadingText = "Loading Chart Number: ";
+constexpr int kLoadingRow = 14, kLoadingColumn = 16;
+constexpr std::string_view kSavingText = "Saving Chart Number: ";
+constexpr int kSavingRow = 12, kSavingColumn = 19;
+constexpr std::string_view kCounterPicture = "####,";
+
+// The grid window and its divider (code page 437 double lines).
+constexpr int kGridTop = 2, kGridLeft = 2, kGridBottom = 22, kGridRight = 79;
+constexpr char kDividerLeft = static_cast<char>(204), kDividerRight = static_cast<char>(185),
+               kDividerLine = static_cast<char>(205);
+constexpr int kDividerRow = 3, kFrameBottomRow = 23;
+constexpr int kHeadingRow = 2, kHeadingColumn = 3;
+constexpr int kPageTagRow = 1, kPageTagColumn = 66;
+constexpr int kFirstGridRow = 4;
+constexpr int kRowsShown = 19;
+
+struct KeyBarItem {
+  std::string_view name;     // 14 on 1
+  std::string_view meaning;  // 15 on 1
+};
+constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},          {"F2 - ", "Exit  "},
+                                    {"PgUp/PgDn - ", "Pages  "}, {"End/Home - ", "More  "},
+                                    {"F10 ", "- Shell DOS"}};
+constexpr int kKeyBarRow = 24, kKeyBarColumn = 5;
+constexpr std::string_view kUnsavedMark = "Save";  // in 14 on 4 while edits are unsaved
+
+struct PageFormat {
+  std::string_view heading;
+  int first, last;  // placements shown (pages 2 to 7)
+};
+constexpr PageFormat kPages[] = {
+    {"Num  Chart's Name                    Day  Mon  Year   Time    Long     Lat", 0, 0},
+    {"Num  Chart's Name        Sun      Mer      Ven      Mar      Jup      Sat ", 1, 6},
+    {"Num  Chart's Name        Ura      Nep      Plu      Moo      Nod      Jun", 7, 12},
+    {"Num  Chart's Name        Cer      Pal      Ves      Chi      Cup      Had", 13, 18},
+    {"Num  Chart's Name        Zeu      Kro      Apo      Adm      Vul      Pos", 19, 24},
+    {"Num  Chart's Name        Asc      2nd      3rd      4th      5th      6th", 25, 30},
+    {"Num  Chart's Name        Vtx      M.C                                     ", 31, 32},
+};
+constexpr int kPageCount = 7;
+constexpr int kPageSevenClear = 37;  // blanks after the last placement of page 7
+
+enum class CellKind { name, day, month, year, time, longitude, latitude, placement };
+
+// Which characters a cell takes while typing.
+enum class CharacterSet {
+  label,     // 32 to 96
+  signed_,   // "-" "." "/" and digits, one "-"
+  unsigned_  // "." "/" and digits, one "."
+};
+
+struct CellFormat {
+  CellKind kind;
+  std::string_view picture;
+  int column;     // where the picture starts
+  int max_typed;  // characters the entry may hold
+  int blanked;    // columns blanked when typing starts
+  CharacterSet characters;
+  double low, high;  // accepted values, bounds included
+};
+
+// Page 1. The year and latitude ranges are wider than the oldest tables
+// knew: charts of people born since 2001, and of places north of 60 degrees
+// (Helsinki lies at 60.10), are in today's tables and must stay editable.
+constexpr CellFormat kPageOneCells[] = {
+    {CellKind::name, "\\                            \\  ", 8, 30, 32, CharacterSet::label, 0, 0},
+    {CellKind::day, "###", 40, 2, 3, CharacterSet::signed_, 1, 31},
+    {CellKind::month, "  ###", 43, 2, 5, CharacterSet::signed_, 1, 12},
+    {CellKind::year, "  #### ", 48, 4, 6, CharacterSet::signed_, 1800, 2399},
+    {CellKind::time, "##.###", 55, 6, 6, CharacterSet::signed_, 0.001, 24},
+    {CellKind::longitude, " ####.##", 61, 7, 8, CharacterSet::signed_, -180, 180},
+    {CellKind::latitude, "  ###.##", 69, 6, 8, CharacterSet::signed_, -66.33, 66.33},
+};
+static_assert(kPageOneCells[0].picture.size() == 32);
+
+// Pages 2 to 7: the record number and label, then up to six placements.
+constexpr std::string_view kLabelPicture = "\\             \\  ";
+constexpr int kLabelColumn = 8;
+static_assert(kLabelPicture.size() == 17);
+constexpr int kPlacementColumns[] = {25, 34, 43, 52, 61, 70};
+constexpr CellFormat kPlacementCell{
+    CellKind::placement, "###.##   ", 25, 6, 9, CharacterSet::unsigned_, 0, 360};
+
+constexpr std::string_view kNumberPicture = "###  ";
+constexpr int kNumberColumn = 3, kNumberWidth = 5;
+
+// Colours (foreground, background).
+struct Colours {
+  int foreground, background;
+};
+constexpr Colours kGridColours{15, 1};
+constexpr Colours kHeadingColours{14, 1};
+constexpr Colours kHighlightColours{15, 5};
+constexpr Colours kEchoColours{14, 4};
+constexpr Colours kKeyNameColours{14, 1};
+constexpr Colours kUnsavedColours{14, 4};
+constexpr Colours kLoadingColours{15, 3};
+constexpr Colours kLoadingCounterColours{14, 3};
+constexpr Colours kSavingColours{14, 7};
+
+// Keys of the grid, read as the keyboard delivers them: a character, or a
+// zero and the scan code.
+enum class GridAction {
+  save,
+  leave,
+  shell,
+  up,
+  down,
+  right,
+  left,
+  more_back,
+  more_forward,
+  page_back,
+  page_forward,
+  commit,
+  rub_out,
+  type
+};
+struct GridKey {
+  bool extended;
+  int code;
+  GridAction action;
+};
+constexpr GridKey kGridKeyTable[] = {
+    {true, 59, GridAction::save},         {true, 60, GridAction::leave},
+    {true, 68, GridAction::shell},        {true, 72, GridAction::up},
+    {true, 80, GridAction::down},         {true, 77, GridAction::right},
+    {true, 75, GridAction::left},         {true, 71, GridAction::more_back},
+    {true, 79, GridAction::more_forward}, {true, 73, GridAction::page_back},
+    {true, 81, GridAction::page_forward}, {true, 15, GridAction::left},  // Shift+Tab
+    {false, 9, GridAction::right},                                       // Tab
+    {false, 13, GridAction::commit},      {false, 8, GridAction::rub_out},
+};
+
+// Tones of the grid: the error tone for a value out of range, the end tone
+// at either end of the table.
+constexpr int kErrorToneHigh = 4000, kErrorToneLow = 1400, kErrorToneStep = 100;
+constexpr double kErrorToneTicks = 0.11;
+constexpr int kEndToneLow = 500, kEndToneHigh = 1500, kEndToneStep = 200;
+constexpr double kEndToneTicks = 0.5;
+
+// ---------------------------------------------------------------------------
+// The table in memory.
+
+constexpr int kSunAt = 68;  // the first of the 32 placements
+// Records handled between two updates of the running number, and the
+// largest piece written to the disk at once.
+constexpr int kProgressRecords = 256;
+
+const std::uint8_t* record_bytes(const GridTable& table, int number) {
+  return table.bytes.data() + static_cast<std::size_t>(number - 1) * kRecordLength;
+}
+
+bool holds_chart(const std::uint8_t* record) { return mbf_single_to_float(record + kSunAt) > 0; }
+
+int column_count(int page) {
+  if (page == 1) return static_cast<int>(std::size(kPageOneCells));
+  return kPages[page - 1].last - kPages[page - 1].first + 1;
+}
+
+int placement_of(int page, int column) { return kPages[page - 1].first - 1 + column; }
+
+CellFormat cell_format(int page, int column) {
+  if (page == 1) return kPageOneCells[column - 1];
+  CellFormat cell = kPlacementCell;
+  cell.column = kPlacementColumns[column - 1];
+  return cell;
+}
+
+std::int16_t whole_number(double value) {
+  return static_cast<std::int16_t>(std::nearbyint(value));
+}
+
+}  // namespace
+
+ChartRecord GridTable::chart(int row) const {
+  RecordBytes bytes_of_record;
+  std::memcpy(bytes_of_record.data(), record_bytes(*this, record_number(row)), kRecordLength);
+  return decode_chart(bytes_of_record);
+}
+
+void GridTable::store(int row, const ChartRecord& chart) {
+  const RecordBytes encoded = encode_chart(chart);
+  std::memcpy(bytes.data() + static_cast<std::size_t>(record_number(row) - 1) * kRecordLength,
+              encoded.data(), kRecordLength);
+}
+
+LoadResult load_table(const std::string& dos_name, const Progress& progress) {
+  LoadResult result;
+  TableOpening opening = OpenTable(dos_name);
+  switch (opening.result) {
+    case TableOpening::Result::opened:
+      break;
+    case TableOpening::Result::unreadable:
+      result.outcome = LoadResult::Outcome::unreadable;
+      result.reason = opening.reason;
+      return result;
+    case TableOpening::Result::missing:
+    case TableOpening::Result::empty_deleted:
+    case TableOpening::Result::too_short:
+      result.outcome = LoadResult::Outcome::missing;
+      return result;
+  }
+  if (progress) progress(0);
+
+  DataTable& file = opening.table;
+  GridTable& table = result.table;
+  table.title = dos_name;
+  table.file_name = file.file_name();
+  table.writable = file.writable();
+  table.records = file.count();
+  const std::size_t record_bytes_total = static_cast<std::size_t>(table.records) * kRecordLength;
+  const auto tail = static_cast<std::size_t>(file.length() - record_bytes_total);
+  table.bytes.resize(record_bytes_total + tail);
+
+  std::uint8_t* out = table.bytes.data();
+  for (int number = 1; number <= table.records; ++number) {
+    const std::optional<RecordBytes> record = file.read_bytes(number);
+    if (!record) {
+      result.outcome = LoadResult::Outcome::unreadable;
+      result.reason = table.file_name + ": record" + number_text(number) + " could not be read";
+      result.table = {};
+      return result;
+    }
+    std::memcpy(out, record->data(), kRecordLength);
+    if (holds_chart(out)) table.charts.push_back(number);
+    out += kRecordLength;
+    if (progress && (number % kProgressRecords == 0 || number == table.records)) progress(number);
+  }
+  if (tail > 0) {
+    // A partial record at the end is no chart, but it is part of the file
+    // and goes back with it.
+    std::ifstream in(table.file_name, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(record_bytes_total));
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(tail));
+    if (!in) {
+      result.outcome = LoadResult::Outcome::unreadable;
+      result.reason = table.file_name + ": the end of the file could not be read";
+      result.table = {};
+      return result;
+    }
+  }
+  CloseTable(file);
+  table.charts.shrink_to_fit();
+  result.outcome =
+      table.charts.empty() ? LoadResult::Outcome::no_charts : LoadResult::Outcome::loaded;
+  return result;
+}
+
+std::string save_table(const GridTable& table, const Progress& progress) {
+  if (!table.writable) return std::string(kReadOnly);
+  // A table reached through a symbolic link is replaced where it lies, so
+  // the link stays.
+  std::string target = table.file_name;
+  std::error_code error;
+  if (std::filesystem::is_symlink(target, error)) {
+    const std::filesystem::path real = std::filesystem::canonical(target, error);
+    if (!error) target = real.string();
+  }
+
+  platform::ReplacingFile file;
+  std::string reason = file.open(target);
+  if (!reason.empty()) return reason;
+  const auto* data = reinterpret_cast<const char*>(table.bytes.data());
+  int done = 0;
+  while (done < table.records) {
+    const int count = std::min(kProgressRecords, table.records - done);
+    reason = file.write(std::string_view(data + static_cast<std::size_t>(done) * kRecordLength,
+                                         static_cast<std::size_t>(count) * kRecordLength));
+    if (!reason.empty()) return reason;
+    done += count;
+    if (progress) progress(done);
+  }
+  const std::size_t written = static_cast<std::size_t>(table.records) * kRecordLength;
+  if (table.bytes.size() > written) {
+    reason = file.write(std::string_view(data + written, table.bytes.size() - written));
+    if (!reason.empty()) return reason;
+  }
+  return file.commit();
+}
+
+Commit commit_entry(GridTable& table, int row, int page, int column, std::string_view entry) {
+  if (entry.empty()) return Commit::nothing;
+  const CellFormat cell = cell_format(page, column);
+  ChartRecord chart = table.chart(row);
+  if (cell.kind == CellKind::name) {
+    chart.Name = fit_text(entry, kNameWidth);
+    table.store(row, chart);
+    return Commit::accepted;
+  }
+  const double value = numeric_value(entry);
+  if (value < cell.low || value > cell.high) return Commit::refused;
+  switch (cell.kind) {
+    case CellKind::day:
+      chart.Day = whole_number(value);
+      break;
+    case CellKind::month:
+      chart.Month = whole_number(value);
+      break;
+    case CellKind::year:
+      chart.Year = whole_number(value);
+      break;
+    case CellKind::time:
+      chart.Time = static_cast<float>(value);
+      break;
+    case CellKind::longitude:
+      chart.Longitude = static_cast<float>(value);
+      break;
+    case CellKind::latitude:
+      chart.Latitude = static_cast<float>(value);
+      break;
+    case CellKind::placement:
+      chart.Placement[static_cast<std::size_t>(placement_of(page, column))] =
+          static_cast<float>(value);
+      break;
+    case CellKind::name:
+      break;
+  }
+  // A value equal to the stored one leaves the stored bytes as they were.
+  table.store(row, chart);
+  return Commit::accepted;
+}
+
+std::string cell_text(const ChartRecord& chart, int page, int column) {
+  const CellFormat cell = cell_format(page, column);
+  switch (cell.kind) {
+    case CellKind::name:
+      return print_using(cell.picture, {chart.Name});
+    case CellKind::day:
+      return print_using(cell.picture, {chart.Day});
+    case CellKind::month:
+      return print_using(cell.picture, {chart.Month});
+    case CellKind::year:
+      return print_using(cell.picture, {chart.Year});
+    case CellKind::time:
+      return print_using(cell.picture, {chart.Time});
+    case CellKind::longitude:
+      return print_using(cell.picture, {chart.Longitude});
+    case CellKind::latitude:
+      return print_using(cell.picture, {chart.Latitude});
+    case CellKind::placement:
+      return print_using(cell.picture,
+                         {chart.Placement[static_cast<std::size_t>(placement_of(page, column))]});
+  }
+  return {};
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The grid on the screen.
+
+struct Grid {
+  const Settings& settings;
+  GridTable& table;
+  int top = 1, bottom = 0;  // grid rows shown
+  int row = 1;              // the current grid row
+  int page = 1, column = 1;
+  std::string entry;
+  bool modified = false;
+  ScreenBuffer buffer{};
+};
+
+int attribute(Colours colours) { return attribute_of(colours.foreground, colours.background); }
+
+void play_tones(int first, int last, int step, double ticks) {
+  std::vector<ToneStep> steps;
+  for (int frequency = first; step > 0 ? frequency <= last : frequency >= last;
+       frequency += step) {
+    steps.push_back({frequency, ticks});
+  }
+  // Both tones tell the user that a key had no effect: they are heard
+  // whatever the sound setting, like the error sound.
+  platform::backend().play(steps, platform::SoundKind::error_signal);
+}
+
+void error_tone() { play_tones(kErrorToneHigh, kErrorToneLow, -kErrorToneStep, kErrorToneTicks); }
+void end_tone() { play_tones(kEndToneLow, kEndToneHigh, kEndToneStep, kEndToneTicks); }
+
+int screen_row(const Grid& grid, int row) { return row - grid.top + kFirstGridRow; }
+
+// The record number in the five columns before the label. Numbers the
+// picture has no room for (1000 and above) are written in full, right-
+// aligned against the label, rather than pushing the row to the right.
+void draw_record_number(int number, int row) {
+  if (number < 1000) {
+    FASTPRT(print_using(kNumberPicture, {number}), row, kNumberColumn, attribute(kGridColours));
+    return;
+  }
+  std::string text = std::to_string(number);
+  if (static_cast<int>(text.size()) < kNumberWidth) {
+    text.insert(0, static_cast<std::size_t>(kNumberWidth) - text.size(), ' ');
+  }
+  const int column = std::max(1, kNumberColumn + kNumberWidth - static_cast<int>(text.size()));
+  FASTPRT(text, row, column, attribute(kGridColours));
+}
+
+void draw_row(const Grid& grid, int grid_row) {
+  const ChartRecord chart = grid.table.chart(grid_row);
+  const int row = screen_row(grid, grid_row);
+  const int colours = attribute(kGridColours);
+  draw_record_number(grid.table.record_number(grid_row), row);
+  if (grid.page != 1) FASTPRT(print_using(kLabelPicture, {chart.Name}), row, kLabelColumn, colours);
+  for (int column = 1; column <= column_count(grid.page); ++column) {
+    FASTPRT(cell_text(chart, grid.page, column), row, cell_format(grid.page, column).column,
+            colours);
+  }
+  if (grid.page == kPageCount) {
+    const CellFormat last = cell_format(grid.page, column_count(grid.page));
+    FASTPRT(std::string(kPageSevenClear, ' '), row,
+            last.column + static_cast<int>(last.picture.size()), colours);
+  }
+}
+
+void show_page(Grid& grid, int page) {
+  grid.page = page;
+  show_cursor(false);
+  FASTPRT(kPages[page - 1].heading, kHeadingRow, kHeadingColumn, attribute(kHeadingColours));
+  FASTPRT("[Page " + std::to_string(page) + " Of 7]", kPageTagRow, kPageTagColumn,
+          attribute(kGridColours));
+  for (int grid_row = grid.top; grid_row <= grid.bottom; ++grid_row) draw_row(grid, grid_row);
+  if (page != 1) grid.column = 1;
+}
+
+void draw_cell(const Grid& grid, Colours colours) {
+  const CellFormat cell = cell_format(grid.page, grid.column);
+  const int row = screen_row(grid, grid.row);
+  FASTPRT(cell_text(grid.table.chart(grid.row), grid.page, grid.column), row, cell.column,
+          attribute(colours));
+}
+
+void place_cursor(const Grid& grid) {
+  const CellFormat cell = cell_format(grid.page, grid.column);
+  LOCATE(screen_row(grid, grid.row), cell.column + static_cast<int>(grid.entry.size()), true);
+}
+
+void draw_key_bar() {
+  int column = kKeyBarColumn;
+  for (const KeyBarItem& item : kGridKeys) {
+    FASTPRT(item.name, kKeyBarRow, column, attribute(kKeyNameColours));
+    column += static_cast<int>(item.name.size());
+    FASTPRT(item.meaning, kKeyBarRow, column, attribute(kGridColours));
+    column += static_cast<int>(item.meaning.size());
+  }
+}
+
+void show_save_mark(bool unsaved) {
+  const KeyBarItem& save = kGridKeys[0];
+  const int column = kKeyBarColumn + static_cast<int>(save.name.size());
+  FASTPRT(save.name, kKeyBarRow, kKeyBarColumn, attribute(kKeyNameColours));
+  if (unsaved) {
+    FASTPRT(kUnsavedMark, kKeyBarRow, column, attribute(kUnsavedColours));
+  } else {
+    FASTPRT(save.meaning, kKeyBarRow, column, attribute(kGridColours));
+  }
+}
+
+void open_grid_window(const GridTable& table) {
+  show_cursor(false);
+  MAKEWIND(kGridTop, kGridLeft, kGridBottom, kGridRight, 2, kGridColours.foreground,
+           kGridColours.background, 0, 0, table.title);
+  QPRINT(std::string(1, kDividerLeft), kDividerRow, 1);
+  QPRINT(std::string(1, kDividerLeft), kFrameBottomRow, 1);
+  QPRINT(std::string(1, kDividerRight), kDividerRow, 80);
+  QPRINT(std::string(1, kDividerRight), kFrameBottomRow, 80);
+  QPRINT(std::string(static_cast<std::size_t>(kGridRight - kGridLeft + 1), kDividerLine),
+         kDividerRow, kGridLeft);
+  draw_key_bar();
+}
+
+// The entry applied to the current cell; a refused value sounds the error
+// tone and the cell keeps its value.
+void commit(Grid& grid) {
+  switch (commit_entry(grid.table, grid.row, grid.page, grid.column, grid.entry)) {
+    case Commit::nothing:
+      break;
+    case Commit::refused:
+      error_tone();
+      break;
+    case Commit::accepted:
+      grid.modified = true;
+      show_save_mark(true);
+      draw_cell(grid, kHighlightColours);
+      break;
+  }
+  grid.entry.clear();
+}
+
+void move_row(Grid& grid, int step) {
+  commit(grid);
+  draw_cell(grid, kGridColours);
+  grid.row += step;
+  if (grid.row < grid.top) grid.row = grid.bottom;
+  if (grid.row > grid.bottom) grid.row = grid.top;
+}
+
+void move_column(Grid& grid, int step) {
+  commit(grid);
+  draw_cell(grid, kGridColours);
+  const int columns = column_count(grid.page);
+  grid.column += step;
+  if (grid.column < 1) grid.column = columns;
+  if (grid.column > columns) grid.column = 1;
+}
+
+void more_forward(Grid& grid) {
+  const int charts = grid.table.chart_count();
+  if (grid.bottom == charts) {
+    end_tone();
+    return;
+  }
+  grid.top = grid.bottom + 1;
+  grid.bottom = grid.top + kRowsShown - 1;
+  if (grid.bottom > charts) {
+    grid.bottom = charts;
+    grid.top = charts - kRowsShown + 1;
+  }
+  grid.row = grid.top;
+  show_page(grid, grid.page);
+}
+
+void more_back(Grid& grid) {
+  if (grid.top == 1) {
+    end_tone();
+    return;
+  }
+  grid.bottom = grid.top - 1;
+  grid.top = grid.bottom - kRowsShown + 1;
+  if (grid.top < 1) {
+    grid.top = 1;
+    grid.bottom = kRowsShown;
+  }
+  grid.row = grid.top;
+  show_page(grid, grid.page);
+}
+
+bool character_fits(CharacterSet characters, unsigned char code, std::string_view entry) {
+  switch (characters) {
+    case CharacterSet::label:
+      return true;
+    case CharacterSet::signed_:
+      return code >= 45 && code <= 57 && !(code == '-' && entry.find('-') != entry.npos);
+    case CharacterSet::unsigned_:
+      return code >= 46 && code <= 57 && !(code == '.' && entry.find('.') != entry.npos);
+  }
+  return false;
+}
+
+void type_character(Grid& grid, unsigned char code) {
+  if (code >= 'a' && code <= 'z') code = static_cast<unsigned char>(code - 32);
+  const CellFormat cell = cell_format(grid.page, grid.column);
+  if (code < 32 || code > 96 || !character_fits(cell.characters, code, grid.entry) ||
+      static_cast<int>(grid.entry.size()) >= cell.max_typed) {
+    FWEET();
+    return;
+  }
+  const int row = screen_row(grid, grid.row);
+  if (grid.entry.empty()) {
+    FASTPRT(std::string(static_cast<std::size_t>(cell.blanked), ' '), row, cell.column,
+            attribute(kEchoColours));
+  }
+  grid.entry += static_cast<char>(code);
+  FASTPRT(std::string(1, static_cast<char>(code)), row,
+          cell.column + static_cast<int>(grid.entry.size()) - 1, attribute(kEchoColours));
+  place_cursor(grid);
+}
+
+void rub_out(Grid& grid) {
+  if (grid.entry.empty()) {
+    FWEET();
+    return;
+  }
+  grid.entry.pop_back();
+  const CellFormat cell = cell_format(grid.page, grid.column);
+  const int row = screen_row(grid, grid.row);
+  FASTPRT(std::string(static_cast<std::size_t>(cell.blanked), ' '), row, cell.column,
+          attribute(kEchoColours));
+  FASTPRT(grid.entry, row, cell.column, attribute(kEchoColours));
+  place_cursor(grid);
+}
+
+// The part of a failure that tells the user what went wrong ("No space
+// left on device"), fitted to the message box.
+std::string not_saved_message(std::string_view reason) {
+  const std::size_t colon = reason.rfind(": ");
+  if (colon != reason.npos) reason.remove_prefix(colon + 2);
+  std::string text = std::string(kNotSavedLead) + std::string(reason);
+  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
+  return text;
+}
+
+void save(Grid& grid) {
+  if (!grid.modified) return;
+  show_cursor(false);
+  SAVESCRN(1, grid.buffer);
+  MAKEWIND(kSavingRow, 17, kSavingRow, 65, 1, kSavingColours.foreground,
+           kSavingColours.background, 0, 1, "Saving");
+  FASTPRT(kSavingText, kSavingRow, kSavingColumn, attribute(kSavingColours));
+  const int counter_column = kSavingColumn + static_cast<int>(kSavingText.size());
+  const std::string reason = save_table(grid.table, [&](int done) {
+    FASTPRT(print_using(kCounterPicture, {done}), kSavingRow, counter_column,
+            attribute(kSavingColours));
+  });
+  RESTSCRN(1, grid.buffer);
+  if (!reason.empty()) {
+    // The edits stay in memory, still marked unsaved.
+    message_box(not_saved_message(reason), grid.buffer);
+    return;
+  }
+  show_save_mark(false);
+  grid.modified = false;
+}
+
+GridAction action_of(const platform::KeyCode& key, unsigned char& code) {
+  const bool extended = key.size() >= 2 && key[0] == '\0';
+  code = extended || key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+  const int value = extended ? static_cast<unsigned char>(key[1]) : code;
+  for (const GridKey& binding : kGridKeyTable) {
+    if (binding.extended == extended && binding.code == value) return binding.action;
+  }
+  return GridAction::type;
+}
+
+void run_grid(Grid& grid) {
+  for (;;) {
+    grid.entry.clear();
+    draw_cell(grid, kHighlightColours);
+    place_cursor(grid);
+    bool next = false;
+    while (!next) {
+      unsigned char code = 0;
+      const GridAction action = action_of(wait_key(), code);
+      next = true;
+      switch (action) {
+        case GridAction::page_forward:
+          show_page(grid, grid.page % kPageCount + 1);
+          break;
+        case GridAction::page_back:
+          show_page(grid, grid.page == 1 ? kPageCount : grid.page - 1);
+          break;
+        case GridAction::more_forward:
+          more_forward(grid);
+          break;
+        case GridAction::more_back:
+          more_back(grid);
+          break;
+        case GridAction::up:
+          move_row(grid, -1);
+          break;
+        case GridAction::down:
+          move_row(grid, 1);
+          break;
+        case GridAction::right:
+          move_column(grid, 1);
+          break;
+        case GridAction::left:
+          move_column(grid, -1);
+          break;
+        case GridAction::commit:
+          commit(grid);
+          break;
+        case GridAction::save:
+          save(grid);
+          break;
+        case GridAction::leave:
+          return;
+        case GridAction::shell:
+          shell_sequence(grid.settings, grid.buffer);
+          break;
+        case GridAction::rub_out:
+          rub_out(grid);
+          next = false;
+          break;
+        case GridAction::type:
+          type_character(grid, code);
+          next = false;
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool edit_table(const Settings& settings, const std::string& table_name) {
+  close_all_files();
+  ScreenBuffer buffer{};
+  show_cursor(false);
+  const int counter_column = kLoadingColumn + static_cast<int>(kLoadingText.size());
+  LoadResult loaded =
+      load_table(TableFileName(settings.config.DataPath, table_name), [&](int done) {
+        if (done == 0) {
+          FASTPRT(kLoadingText, kLoadingRow, kLoadingColumn, attribute(kLoadingColours));
+        } else {
+          FASTPRT(print_using(kCounterPicture, {done}), kLoadingRow, counter_column,
+                  attribute(kLoadingCounterColours));
+        }
+      });
+  if (loaded.outcome != LoadResult::Outcome::loaded) {
+    // The running number goes again: the form is what the user returns to.
+    FASTPRT(std::string(kLoadingText.size() + kCounterPicture.size() + 4, ' '), kLoadingRow,
+            kLoadingColumn, attribute(kLoadingColours));
+    message_box(loaded.outcome == LoadResult::Outcome::missing     ? kNoTable
+                : loaded.outcome == LoadResult::Outcome::no_charts ? kNoCharts
+                                                                   : kUnreadable,
+                buffer);
+    return false;
+  }
+
+  Grid grid{settings, loaded.table, 1, 0, 1, 1, 1, {}, false, {}};
+  open_grid_window(grid.table);
+  grid.top = 1;
+  grid.bottom = std::min(kRowsShown, grid.table.chart_count());
+  show_page(grid, 1);
+  grid.row = 1;
+  grid.column = 1;
+  run_grid(grid);
+  close_all_files();
+  return true;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The first screen.
+
+// The configured default table, or "QUOR" when it is empty; the zero bytes
+// of a missing or short configuration are padding, not a name.
+std::string default_table_name(const Settings& settings) {
+  std::string name;
+  for (char c : settings.config.DefaultTable) {
+    if (c != '\0') name += c;
+  }
+  return name.empty() ? std::string(kEmptyDefaultTable) : name;
+}
+
+void run_form(const Settings& settings, Form& form) {
+  ScreenBuffer buffer{};
+  EditorRules rules = standard_editor_rules();
+  rules.help_on_space = true;
+  for (;;) {
+    form.current = 1;
+    highlight_field(form, 1);
+    EditorResume resume;
+    bool field_left = false;
+    while (!field_left) {
+      EditorOutcome out = edit_line(form, 1, rules, resume);
+      switch (out.exit) {
+        case EditorExit::help:
+          help_window(help_window_style(Module::gridly), kTableHelp, kHelpRow, kHelpColumn,
+                      settings, buffer);
+          resume = {out.entry, 15, 5};
+          break;
+        case EditorExit::f10:
+          shell_sequence(settings, buffer);
+          field_left = true;
+          break;
+        case EditorExit::enter:
+        case EditorExit::next:
+        case EditorExit::previous:
+          store_and_move(form, 1, out.entry, out.exit);
+          field_left = true;
+          break;
+        case EditorExit::f1:
+          // After the grid the program starts over; after a table that could
+          // not be loaded the form goes on.
+          if (gridly::edit_table(settings, form.value(1))) return;
+          field_left = true;
+          break;
+        case EditorExit::f2:
+          exit_sequence();
+        case EditorExit::f3:
+        case EditorExit::ctrl_d:
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace gridly
+
+void run_gridly() {
+  using namespace gridly;
+  for (;;) {
+    close_all_files();
+    const Settings settings = read_settings(ConfigStrip::all);
+    draw_module_screen(Module::gridly, settings);
+    Form form = make_form(kGridlyFields, settings.colour);
+    form.value(1) = default_table_name(settings);
+    draw_form(form);
+    run_form(settings, form);
+  }
+}
+
+}  // namespace quor
