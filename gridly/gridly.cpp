@@ -8,15 +8,18 @@
 #include <string_view>
 
 #include "common/data_table.h"
-#include "common/form.h"
+#include "common/line_editor.h"
 #include "common/module.h"
-#include "common/open_files.h"
+#include "common/runner.h"
+#include "gridly/profile.h"
 #include "lib/console.h"
+#include "lib/files.h"
+#include "lib/machine.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
 #include "lib/sound.h"
 #include "lib/window.h"
-#include "platform/files.h"
 
 namespace quor {
 
@@ -27,17 +30,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // What the user sees and types.
 
-constexpr FormField kGridlyFields[] = {
-    {12, 26, "Data Table: ", 7, "\\      \\"},
-};
 constexpr std::string_view kEmptyDefaultTable = "QUOR";
-
-constexpr std::string_view kTableHelp[] = {
-    "Enter here the Data Table to alter.   If it",
-    "does not exist  you will  get an error.  Do",
-    "NOT include the file extention .DAT",
-};
-constexpr int kHelpRow = 12, kHelpColumn = 19;
 
 constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kNoCharts = "That Data Table Holds No Charts.";
@@ -62,10 +55,6 @@ constexpr int kPageTagRow = 1, kPageTagColumn = 66;
 constexpr int kFirstGridRow = 4;
 constexpr int kRowsShown = 19;
 
-struct KeyBarItem {
-  std::string_view name;     // 14 on 1
-  std::string_view meaning;  // 15 on 1
-};
 constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},          {"F2 - ", "Exit  "},
                                     {"PgUp/PgDn - ", "Pages  "}, {"End/Home - ", "More  "},
                                     {"F10 ", "- Shell DOS"}};
@@ -90,12 +79,34 @@ constexpr int kPageSevenClear = 37;  // blanks after the last placement of page 
 
 enum class CellKind { name, day, month, year, time, longitude, latitude, placement };
 
-// Which characters a cell takes while typing.
-enum class CharacterSet {
-  label,     // 32 to 96
-  signed_,   // "-" "." "/" and digits, one "-"
-  unsigned_  // "." "/" and digits, one "."
-};
+// Which characters a cell takes while typing (small letters are already
+// capitals here): a label every code from 32 to 96; the numbers of page 1
+// "-", ".", "/" and digits with one "-"; a placement ".", "/" and digits
+// with one ".".
+KeyVerdict label_cell_characters(unsigned char code, std::string_view) {
+  return code >= 32 && code <= 96 ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+KeyVerdict signed_cell_characters(unsigned char code, std::string_view entry) {
+  const bool second_minus = code == '-' && entry.find('-') != std::string_view::npos;
+  return code >= 45 && code <= 57 && !second_minus ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+KeyVerdict unsigned_cell_characters(unsigned char code, std::string_view entry) {
+  const bool second_point = code == '.' && entry.find('.') != std::string_view::npos;
+  return code >= 46 && code <= 57 && !second_point ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
+// Typing in a cell: yellow on red, the first character blanking the cell.
+constexpr EditRules cell_rules(CharacterRule characters) {
+  return {.characters = characters,
+          .space_is_text = true,
+          .capitals = true,
+          .backspace = EditRules::Backspace::blank_field,
+          .echo_foreground = 14,
+          .echo_background = 4};
+}
+constexpr EditRules kLabelCell = cell_rules(label_cell_characters);
+constexpr EditRules kSignedCell = cell_rules(signed_cell_characters);
+constexpr EditRules kPlacementCellRules = cell_rules(unsigned_cell_characters);
 
 struct CellFormat {
   CellKind kind;
@@ -103,7 +114,7 @@ struct CellFormat {
   int column;     // where the picture starts
   int max_typed;  // characters the entry may hold
   int blanked;    // columns blanked when typing starts
-  CharacterSet characters;
+  const EditRules* rules;
   double low, high;  // accepted values, bounds included
 };
 
@@ -111,13 +122,13 @@ struct CellFormat {
 // knew: charts of people born since 2001, and of places north of 60 degrees
 // (Helsinki lies at 60.10), are in today's tables and must stay editable.
 constexpr CellFormat kPageOneCells[] = {
-    {CellKind::name, "\\                            \\  ", 8, 30, 32, CharacterSet::label, 0, 0},
-    {CellKind::day, "###", 40, 2, 3, CharacterSet::signed_, 1, 31},
-    {CellKind::month, "  ###", 43, 2, 5, CharacterSet::signed_, 1, 12},
-    {CellKind::year, "  #### ", 48, 4, 6, CharacterSet::signed_, 1800, 2399},
-    {CellKind::time, "##.###", 55, 6, 6, CharacterSet::signed_, 0.001, 24},
-    {CellKind::longitude, " ####.##", 61, 7, 8, CharacterSet::signed_, -180, 180},
-    {CellKind::latitude, "  ###.##", 69, 6, 8, CharacterSet::signed_, -66.33, 66.33},
+    {CellKind::name, "\\                            \\  ", 8, 30, 32, &kLabelCell, 0, 0},
+    {CellKind::day, "###", 40, 2, 3, &kSignedCell, 1, 31},
+    {CellKind::month, "  ###", 43, 2, 5, &kSignedCell, 1, 12},
+    {CellKind::year, "  #### ", 48, 4, 6, &kSignedCell, 1800, 2399},
+    {CellKind::time, "##.###", 55, 6, 6, &kSignedCell, 0.001, 24},
+    {CellKind::longitude, " ####.##", 61, 7, 8, &kSignedCell, -180, 180},
+    {CellKind::latitude, "  ###.##", 69, 6, 8, &kSignedCell, -66.33, 66.33},
 };
 static_assert(kPageOneCells[0].picture.size() == 32);
 
@@ -127,7 +138,7 @@ constexpr int kLabelColumn = 8;
 static_assert(kLabelPicture.size() == 17);
 constexpr int kPlacementColumns[] = {25, 34, 43, 52, 61, 70};
 constexpr CellFormat kPlacementCell{
-    CellKind::placement, "###.##   ", 25, 6, 9, CharacterSet::unsigned_, 0, 360};
+    CellKind::placement, "###.##   ", 25, 6, 9, &kPlacementCellRules, 0, 360};
 
 constexpr std::string_view kNumberPicture = "###  ";
 constexpr int kNumberColumn = 3, kNumberWidth = 5;
@@ -146,8 +157,8 @@ constexpr Colours kLoadingColours{15, 3};
 constexpr Colours kLoadingCounterColours{14, 3};
 constexpr Colours kSavingColours{14, 7};
 
-// Keys of the grid, read as the keyboard delivers them: a character, or a
-// zero and the scan code.
+// Keys of the grid. Every other key is a typed character (an extended key
+// one of code 0).
 enum class GridAction {
   save,
   leave,
@@ -161,23 +172,20 @@ enum class GridAction {
   page_back,
   page_forward,
   commit,
-  rub_out,
   type
 };
 struct GridKey {
-  bool extended;
-  int code;
+  Key key;
   GridAction action;
 };
 constexpr GridKey kGridKeyTable[] = {
-    {true, 59, GridAction::save},         {true, 60, GridAction::leave},
-    {true, 68, GridAction::shell},        {true, 72, GridAction::up},
-    {true, 80, GridAction::down},         {true, 77, GridAction::right},
-    {true, 75, GridAction::left},         {true, 71, GridAction::more_back},
-    {true, 79, GridAction::more_forward}, {true, 73, GridAction::page_back},
-    {true, 81, GridAction::page_forward}, {true, 15, GridAction::left},  // Shift+Tab
-    {false, 9, GridAction::right},                                       // Tab
-    {false, 13, GridAction::commit},      {false, 8, GridAction::rub_out},
+    {keys::F1, GridAction::save},         {keys::F2, GridAction::leave},
+    {keys::F10, GridAction::shell},       {keys::Up, GridAction::up},
+    {keys::Down, GridAction::down},       {keys::Right, GridAction::right},
+    {keys::Left, GridAction::left},       {keys::Home, GridAction::more_back},
+    {keys::End, GridAction::more_forward}, {keys::PageUp, GridAction::page_back},
+    {keys::PageDown, GridAction::page_forward}, {keys::ShiftTab, GridAction::left},
+    {keys::Tab, GridAction::right},       {keys::Enter, GridAction::commit},
 };
 
 // Tones of the grid: the error tone for a value out of range, the end tone
@@ -306,7 +314,7 @@ std::string save_table(const GridTable& table, const Progress& progress) {
     if (!error) target = real.string();
   }
 
-  platform::ReplacingFile file;
+  ReplacingFile file;
   std::string reason = file.open(target);
   if (!reason.empty()) return reason;
   const auto* data = reinterpret_cast<const char*>(table.bytes.data());
@@ -404,22 +412,19 @@ struct Grid {
   int top = 1, bottom = 0;  // grid rows shown
   int row = 1;              // the current grid row
   int page = 1, column = 1;
-  std::string entry;
   bool modified = false;
   ScreenBuffer buffer{};
 };
 
 int attribute(Colours colours) { return attribute_of(colours.foreground, colours.background); }
 
+// Both tones tell the user that a key had no effect: they sound whatever
+// the sound setting, like the error sound.
 void play_tones(int first, int last, int step, double ticks) {
-  std::vector<ToneStep> steps;
   for (int frequency = first; step > 0 ? frequency <= last : frequency >= last;
        frequency += step) {
-    steps.push_back({frequency, ticks});
+    SOUND(frequency, ticks);
   }
-  // Both tones tell the user that a key had no effect: they are heard
-  // whatever the sound setting, like the error sound.
-  platform::backend().play(steps, platform::SoundKind::error_signal);
 }
 
 void error_tone() { play_tones(kErrorToneHigh, kErrorToneLow, -kErrorToneStep, kErrorToneTicks); }
@@ -477,11 +482,6 @@ void draw_cell(const Grid& grid, Colours colours) {
           attribute(colours));
 }
 
-void place_cursor(const Grid& grid) {
-  const CellFormat cell = cell_format(grid.page, grid.column);
-  LOCATE(screen_row(grid, grid.row), cell.column + static_cast<int>(grid.entry.size()), true);
-}
-
 void draw_key_bar() {
   int column = kKeyBarColumn;
   for (const KeyBarItem& item : kGridKeys) {
@@ -518,8 +518,8 @@ void open_grid_window(const GridTable& table) {
 
 // The entry applied to the current cell; a refused value sounds the error
 // tone and the cell keeps its value.
-void commit(Grid& grid) {
-  switch (commit_entry(grid.table, grid.row, grid.page, grid.column, grid.entry)) {
+void commit(Grid& grid, const std::string& entry) {
+  switch (commit_entry(grid.table, grid.row, grid.page, grid.column, entry)) {
     case Commit::nothing:
       break;
     case Commit::refused:
@@ -531,19 +531,18 @@ void commit(Grid& grid) {
       draw_cell(grid, kHighlightColours);
       break;
   }
-  grid.entry.clear();
 }
 
-void move_row(Grid& grid, int step) {
-  commit(grid);
+void move_row(Grid& grid, const std::string& entry, int step) {
+  commit(grid, entry);
   draw_cell(grid, kGridColours);
   grid.row += step;
   if (grid.row < grid.top) grid.row = grid.bottom;
   if (grid.row > grid.bottom) grid.row = grid.top;
 }
 
-void move_column(Grid& grid, int step) {
-  commit(grid);
+void move_column(Grid& grid, const std::string& entry, int step) {
+  commit(grid, entry);
   draw_cell(grid, kGridColours);
   const int columns = column_count(grid.page);
   grid.column += step;
@@ -582,51 +581,6 @@ void more_back(Grid& grid) {
   show_page(grid, grid.page);
 }
 
-bool character_fits(CharacterSet characters, unsigned char code, std::string_view entry) {
-  switch (characters) {
-    case CharacterSet::label:
-      return true;
-    case CharacterSet::signed_:
-      return code >= 45 && code <= 57 && !(code == '-' && entry.find('-') != entry.npos);
-    case CharacterSet::unsigned_:
-      return code >= 46 && code <= 57 && !(code == '.' && entry.find('.') != entry.npos);
-  }
-  return false;
-}
-
-void type_character(Grid& grid, unsigned char code) {
-  if (code >= 'a' && code <= 'z') code = static_cast<unsigned char>(code - 32);
-  const CellFormat cell = cell_format(grid.page, grid.column);
-  if (code < 32 || code > 96 || !character_fits(cell.characters, code, grid.entry) ||
-      static_cast<int>(grid.entry.size()) >= cell.max_typed) {
-    FWEET();
-    return;
-  }
-  const int row = screen_row(grid, grid.row);
-  if (grid.entry.empty()) {
-    FASTPRT(std::string(static_cast<std::size_t>(cell.blanked), ' '), row, cell.column,
-            attribute(kEchoColours));
-  }
-  grid.entry += static_cast<char>(code);
-  FASTPRT(std::string(1, static_cast<char>(code)), row,
-          cell.column + static_cast<int>(grid.entry.size()) - 1, attribute(kEchoColours));
-  place_cursor(grid);
-}
-
-void rub_out(Grid& grid) {
-  if (grid.entry.empty()) {
-    FWEET();
-    return;
-  }
-  grid.entry.pop_back();
-  const CellFormat cell = cell_format(grid.page, grid.column);
-  const int row = screen_row(grid, grid.row);
-  FASTPRT(std::string(static_cast<std::size_t>(cell.blanked), ' '), row, cell.column,
-          attribute(kEchoColours));
-  FASTPRT(grid.entry, row, cell.column, attribute(kEchoColours));
-  place_cursor(grid);
-}
-
 // The part of a failure that tells the user what went wrong ("No space
 // left on device"), fitted to the message box.
 std::string not_saved_message(std::string_view reason) {
@@ -659,71 +613,63 @@ void save(Grid& grid) {
   grid.modified = false;
 }
 
-GridAction action_of(const platform::KeyCode& key, unsigned char& code) {
-  const bool extended = key.size() >= 2 && key[0] == '\0';
-  code = extended || key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-  const int value = extended ? static_cast<unsigned char>(key[1]) : code;
+GridAction action_of(const Key& key) {
   for (const GridKey& binding : kGridKeyTable) {
-    if (binding.extended == extended && binding.code == value) return binding.action;
+    if (binding.key == key) return binding.action;
   }
   return GridAction::type;
 }
 
-void run_grid(Grid& grid) {
+// One visit of the current cell: highlighted, a fresh entry typed into it,
+// until a key of the grid. False when the user leaves the grid.
+bool visit_cell(Grid& grid) {
+  draw_cell(grid, kHighlightColours);
+  const CellFormat cell = cell_format(grid.page, grid.column);
+  LineEditor editor({screen_row(grid, grid.row), cell.column, cell.blanked, cell.max_typed},
+                    *cell.rules);
   for (;;) {
-    grid.entry.clear();
-    draw_cell(grid, kHighlightColours);
-    place_cursor(grid);
-    bool next = false;
-    while (!next) {
-      unsigned char code = 0;
-      const GridAction action = action_of(wait_key(), code);
-      next = true;
-      switch (action) {
-        case GridAction::page_forward:
-          show_page(grid, grid.page % kPageCount + 1);
-          break;
-        case GridAction::page_back:
-          show_page(grid, grid.page == 1 ? kPageCount : grid.page - 1);
-          break;
-        case GridAction::more_forward:
-          more_forward(grid);
-          break;
-        case GridAction::more_back:
-          more_back(grid);
-          break;
-        case GridAction::up:
-          move_row(grid, -1);
-          break;
-        case GridAction::down:
-          move_row(grid, 1);
-          break;
-        case GridAction::right:
-          move_column(grid, 1);
-          break;
-        case GridAction::left:
-          move_column(grid, -1);
-          break;
-        case GridAction::commit:
-          commit(grid);
-          break;
-        case GridAction::save:
-          save(grid);
-          break;
-        case GridAction::leave:
-          return;
-        case GridAction::shell:
-          shell_sequence(grid.settings, grid.buffer);
-          break;
-        case GridAction::rub_out:
-          rub_out(grid);
-          next = false;
-          break;
-        case GridAction::type:
-          type_character(grid, code);
-          next = false;
-          break;
-      }
+    const Key key = editor.next_key();
+    const std::string& entry = editor.entry();
+    // Paging, "More", saving and the shell drop an entry in progress.
+    switch (action_of(key)) {
+      case GridAction::page_forward:
+        show_page(grid, grid.page % kPageCount + 1);
+        return true;
+      case GridAction::page_back:
+        show_page(grid, grid.page == 1 ? kPageCount : grid.page - 1);
+        return true;
+      case GridAction::more_forward:
+        more_forward(grid);
+        return true;
+      case GridAction::more_back:
+        more_back(grid);
+        return true;
+      case GridAction::up:
+        move_row(grid, entry, -1);
+        return true;
+      case GridAction::down:
+        move_row(grid, entry, 1);
+        return true;
+      case GridAction::right:
+        move_column(grid, entry, 1);
+        return true;
+      case GridAction::left:
+        move_column(grid, entry, -1);
+        return true;
+      case GridAction::commit:
+        commit(grid, entry);
+        return true;
+      case GridAction::save:
+        save(grid);
+        return true;
+      case GridAction::shell:
+        shell_sequence(grid.settings, grid.buffer);
+        return true;
+      case GridAction::leave:
+        return false;
+      case GridAction::type:
+        editor.ordinary(key);
+        break;
     }
   }
 }
@@ -755,14 +701,15 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
     return false;
   }
 
-  Grid grid{settings, loaded.table, 1, 0, 1, 1, 1, {}, false, {}};
+  Grid grid{settings, loaded.table, 1, 0, 1, 1, 1, false, {}};
   open_grid_window(grid.table);
   grid.top = 1;
   grid.bottom = std::min(kRowsShown, grid.table.chart_count());
   show_page(grid, 1);
   grid.row = 1;
   grid.column = 1;
-  run_grid(grid);
+  while (visit_cell(grid)) {
+  }
   close_all_files();
   return true;
 }
@@ -774,72 +721,32 @@ namespace {
 
 // The configured default table, or "QUOR" when it is empty; the zero bytes
 // of a missing or short configuration are padding, not a name.
-std::string default_table_name(const Settings& settings) {
+void start_values(ProgramState& state) {
   std::string name;
-  for (char c : settings.config.DefaultTable) {
+  for (char c : state.settings.config.DefaultTable) {
     if (c != '\0') name += c;
   }
-  return name.empty() ? std::string(kEmptyDefaultTable) : name;
+  state.form.value(1) = name.empty() ? std::string(kEmptyDefaultTable) : name;
 }
 
-void run_form(const Settings& settings, Form& form) {
-  ScreenBuffer buffer{};
-  EditorRules rules = standard_editor_rules();
-  rules.help_on_space = true;
-  for (;;) {
-    form.current = 1;
-    highlight_field(form, 1);
-    EditorResume resume;
-    bool field_left = false;
-    while (!field_left) {
-      EditorOutcome out = edit_line(form, 1, rules, resume);
-      switch (out.exit) {
-        case EditorExit::help:
-          help_window(help_window_style(Module::gridly), kTableHelp, kHelpRow, kHelpColumn,
-                      settings, buffer);
-          resume = {out.entry, 15, 5};
-          break;
-        case EditorExit::f10:
-          shell_sequence(settings, buffer);
-          field_left = true;
-          break;
-        case EditorExit::enter:
-        case EditorExit::next:
-        case EditorExit::previous:
-          store_and_move(form, 1, out.entry, out.exit);
-          field_left = true;
-          break;
-        case EditorExit::f1:
-          // After the grid the program starts over; after a table that could
-          // not be loaded the form goes on.
-          if (gridly::edit_table(settings, form.value(1))) return;
-          field_left = true;
-          break;
-        case EditorExit::f2:
-          exit_sequence();
-        case EditorExit::f3:
-        case EditorExit::ctrl_d:
-          break;
-      }
-    }
-  }
+// F1: the typed entry is dropped and the table named by the field loaded.
+// After the grid the program starts over from its first screen; after a
+// table that could not be loaded the form goes on.
+Next load_table_action(ProgramState& state, int, const std::string&) {
+  return edit_table(state.settings, state.form.value(1)) ? kDone : kGoOn;
 }
+
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_field_help},
+    {keys::F1, load_table_action},
+    {keys::F2, leave_program},
+    {keys::F10, open_shell},
+};
 
 }  // namespace
 
 }  // namespace gridly
 
-void run_gridly() {
-  using namespace gridly;
-  for (;;) {
-    close_all_files();
-    const Settings settings = read_settings(ConfigStrip::all);
-    draw_module_screen(Module::gridly, settings);
-    Form form = make_form(kGridlyFields, settings.colour);
-    form.value(1) = default_table_name(settings);
-    draw_form(form);
-    run_form(settings, form);
-  }
-}
+void run_gridly() { run_program(gridly::kProfile, gridly::kKeys, gridly::start_values); }
 
 }  // namespace quor

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <thread>
 
+#include "lib/machine.h"
 #include "lib/sound.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -23,8 +25,6 @@
 namespace quor {
 namespace {
 
-namespace keys = platform::keys;
-using platform::KeyCode;
 using platform::ToneStep;
 using testing::Session;
 using testing::TestChart;
@@ -92,8 +92,8 @@ class GridlyTest : public ::testing::Test {
 
   platform::HeadlessBackend& machine() { return session.backend(); }
 
-  void script(std::initializer_list<KeyCode> keys) {
-    for (const KeyCode& key : keys) machine().type(key);
+  void script(std::initializer_list<Key> keys) {
+    for (const Key& key : keys) machine().type(key);
   }
   void text(const std::string& typed) { machine().type_text(typed); }
 
@@ -102,13 +102,28 @@ class GridlyTest : public ::testing::Test {
   // The table file after the session.
   std::string table() { return session.read_file("TEST.DAT"); }
 
-  // Whether the last sound was these steps.
-  bool last_sound_was(const std::vector<ToneStep>& steps) {
-    return !machine().sounds().empty() && machine().sounds().back().steps == steps;
+  // Every tone step sounded, one after another.
+  std::vector<ToneStep> steps_heard() {
+    std::vector<ToneStep> all;
+    for (const auto& sound : machine().sounds()) {
+      all.insert(all.end(), sound.steps.begin(), sound.steps.end());
+    }
+    return all;
   }
+  // Whether the last steps sounded were these.
+  bool last_sound_was(const std::vector<ToneStep>& steps) {
+    const std::vector<ToneStep> all = steps_heard();
+    return all.size() >= steps.size() &&
+           std::equal(steps.begin(), steps.end(), all.end() - static_cast<long>(steps.size()));
+  }
+  // How often the steps sounded.
   int count_sounds(const std::vector<ToneStep>& steps) {
+    const std::vector<ToneStep> all = steps_heard();
     int count = 0;
-    for (const auto& sound : machine().sounds()) count += sound.steps == steps;
+    for (auto at = all.begin(); (at = std::search(at, all.end(), steps.begin(), steps.end())) != all.end();
+         at += static_cast<long>(steps.size())) {
+      ++count;
+    }
     return count;
   }
 
@@ -134,7 +149,7 @@ TEST_F(GridlyTest, FiveChartsFillRowsFourToEightAndBothEndsSoundTheEndTone) {
 TEST_F(GridlyTest, TwentyFiveChartsAreShownNineteenAtATime) {
   session.write_file("TEST.DAT", table_of(25));
   struct Case {
-    std::initializer_list<KeyCode> keys;
+    std::initializer_list<Key> keys;
     int first, last;
   };
   const Case cases[] = {
@@ -326,7 +341,7 @@ TEST_F(GridlyTest, RecordNumbersFromAThousandOnKeepTheirColumns) {
 TEST_F(GridlyTest, TheCurrentCellMovesAndWrapsWithinThePageAndRows) {
   session.write_file("TEST.DAT", table_of(3));
   struct Case {
-    std::initializer_list<KeyCode> keys;
+    std::initializer_list<Key> keys;
     int row, column;  // screen position of the highlighted cell
   };
   const Case cases[] = {
@@ -385,7 +400,7 @@ TEST_F(GridlyTest, BackspaceDropsTheLastCharacterOrSoundsTheError) {
 TEST_F(GridlyTest, CellsRefuseCharactersOutsideTheirSets) {
   session.write_file("TEST.DAT", table_of(1));
   struct Case {
-    std::initializer_list<KeyCode> move;
+    std::initializer_list<Key> move;
     std::string typed;
     bool refused_last;
   };
@@ -426,7 +441,7 @@ TEST_F(GridlyTest, CellsRefuseCharactersOutsideTheirSets) {
 TEST_F(GridlyTest, OutOfRangeValuesSoundTheErrorToneAndKeepTheOldValue) {
   session.write_file("TEST.DAT", table_of(1));
   struct Case {
-    std::initializer_list<KeyCode> move;
+    std::initializer_list<Key> move;
     std::string typed;
     int row, column, width;
     std::string shown;  // the cell after moving on
@@ -466,7 +481,7 @@ TEST_F(GridlyTest, AnAcceptedValueIsShownAndMarksTheTableUnsaved) {
 TEST_F(GridlyTest, ATypedValueIsDroppedByPagesMoreSaveAndLeaving) {
   session.write_file("TEST.DAT", table_of(5));
   // After each key an Enter and a move would commit an entry that was kept.
-  for (const KeyCode& key : {keys::PageDown, keys::End, keys::Home, keys::F1}) {
+  for (const Key& key : {keys::PageDown, keys::End, keys::Home, keys::F1}) {
     script({keys::F1, keys::Right});
     text("9");
     script({key, keys::Enter, keys::Down});
