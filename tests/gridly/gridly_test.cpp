@@ -132,6 +132,69 @@ class GridlyTest : public ::testing::Test {
   Session session;
 };
 
+// --- The first screen -------------------------------------------------------------
+
+TEST_F(GridlyTest, TheFirstScreenShowsTheDefaultTableOrQuor) {
+  script({});
+  run();
+  EXPECT_NE(session.row(8).find("Edit Data Table"), std::string::npos) << session.screen_dump();
+  EXPECT_EQ(session.text(12, 26, 20), "Data Table: TEST    ");
+  EXPECT_EQ(session.text(23, 17, 47), "F1 - Load Table  F2 - Exit   F10 - Shell To DOS");
+
+  session.write_config("", 'N');
+  run();
+  EXPECT_EQ(session.text(12, 38, 8), "QUOR    ");
+}
+
+TEST_F(GridlyTest, SpaceShowsTheHelpAndTypingResumes) {
+  machine().set_idle_limit(1);
+  script({keys::Space});
+  run();
+  EXPECT_EQ(session.text(12, 19, 43), "Enter here the Data Table to alter.   If it");
+  EXPECT_EQ(session.text(13, 19, 43), "does not exist  you will  get an error.  Do");
+  EXPECT_EQ(session.text(14, 19, 35), "NOT include the file extention .DAT");
+
+  text("AB");
+  script({keys::Space, keys::Enter});  // the key closes the help window
+  text("C");
+  script({keys::Enter});
+  run();
+  EXPECT_EQ(session.text(12, 38, 8), "ABC     ");
+}
+
+TEST_F(GridlyTest, TheTableNameTakesSevenCharactersAndF3F4AreNoKeys) {
+  text("ABCDEFGH");
+  script({keys::F3, keys::F4, keys::Enter});
+  run();
+  EXPECT_EQ(count_sounds(fweet_steps()), 3);
+  EXPECT_EQ(session.text(12, 38, 8), "ABCDEFG ");
+}
+
+TEST_F(GridlyTest, F10RunsTheShellFromTheFormAndFromTheGrid) {
+  session.write_file("TEST.DAT", table_of(2));
+  text("AB");
+  script({keys::F10, keys::F1, keys::Right});
+  text("9");
+  script({keys::F10, keys::Enter, keys::Down});
+  run();
+  EXPECT_EQ(machine().shells().size(), 2u);
+  EXPECT_FALSE(marked_unsaved());  // the entry was dropped by the shell
+  EXPECT_EQ(session.attribute(5, 40), kHighlightColour);
+}
+
+TEST_F(GridlyTest, F2LeavesTheGridForTheFirstScreenAndTheFormForTheMenu) {
+  session.write_file("TEST.DAT", table_of(2));
+  script({keys::F1, keys::F2});
+  run();
+  EXPECT_EQ(session.text(12, 26, 20), "Data Table: TEST    ") << session.screen_dump();
+  EXPECT_NE(session.row(8).find("Edit Data Table"), std::string::npos);
+
+  script({keys::F1, keys::F2, keys::F2});
+  const platform::ProgramStopped stopped = run();
+  EXPECT_EQ(stopped.why, Why::handed_over);
+  EXPECT_EQ(stopped.target, "quor5.bin");
+}
+
 // --- Loading -------------------------------------------------------------------
 
 TEST_F(GridlyTest, FiveChartsFillRowsFourToEightAndBothEndsSoundTheEndTone) {
