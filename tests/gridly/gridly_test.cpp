@@ -774,6 +774,35 @@ TEST_F(GridlyTest, AReadOnlyTableIsNotReplaced) {
   EXPECT_EQ(table(), table_of(2));
 }
 
+// A stop request (a signal) surfaces in the running number's display as an
+// exception: unwinding the save removes the temporary file and leaves the
+// table as it was.
+TEST(GridlySaveTest, AStopInTheMiddleOfASaveLeavesTheOldTableAndNoTemporaryFile) {
+  Session session;
+  const std::string old_table = table_of(3000);
+  session.write_file("TEST.DAT", old_table);
+  gridly::LoadResult loaded = gridly::load_table("TEST.DAT");
+  ASSERT_EQ(loaded.outcome, gridly::LoadResult::Outcome::loaded);
+  ASSERT_EQ(gridly::commit_entry(loaded.table, 1, 1, 1, "NEW"), gridly::Commit::accepted);
+  struct StopRequested {};
+  int last_shown = 0;
+  EXPECT_THROW(gridly::save_table(loaded.table,
+                                  [&](int done) {
+                                    last_shown = done;
+                                    if (done >= 1500) throw StopRequested{};
+                                  }),
+               StopRequested);
+  EXPECT_GT(last_shown, 0);
+  EXPECT_LT(last_shown, 3000);
+  EXPECT_EQ(session.read_file("TEST.DAT"), old_table);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(session.directory())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
 // The process killed at any moment of a save leaves the old table or the
 // new one, never a mix.
 TEST(GridlySaveTest, AKilledSaveLeavesTheOldOrTheNewTable) {
