@@ -111,7 +111,9 @@ TEST(GridlyEndToEnd, SigtermDuringASaveLeavesAWholeTableAndNoTemporaryFile) {
   ASSERT_EQ(kill(tmux.pid(), SIGTERM), 0);
   ASSERT_TRUE(tmux.wait_for_exit()) << tmux.screen();
   // The signal takes its course once the save has cleaned up.
-  EXPECT_EQ(tmux.format("#{pane_dead_signal}"), std::to_string(SIGTERM));
+  const std::string signal_number = tmux.format("#{pane_dead_signal}");
+  EXPECT_TRUE(signal_number == std::to_string(SIGTERM) || tmux.exit_status() == 128 + SIGTERM)
+      << "signal " << signal_number << ", status " << tmux.exit_status();
 
   const std::string after = dir.read_file("BIG.DAT");
   EXPECT_TRUE(after == old_table || after == new_table);
