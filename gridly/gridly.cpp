@@ -55,8 +55,10 @@ constexpr int kPageTagRow = 1, kPageTagColumn = 66;
 constexpr int kFirstGridRow = 4;
 constexpr int kRowsShown = 19;
 
-constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},          {"F2 - ", "Exit  "},
-                                    {"PgUp/PgDn - ", "Pages  "}, {"End/Home - ", "More  "},
+constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},
+                                    {"F2 - ", "Exit  "},
+                                    {"PgUp/PgDn - ", "Pages  "},
+                                    {"End/Home - ", "More  "},
                                     {"F10 ", "- Shell DOS"}};
 constexpr int kKeyBarRow = 24, kKeyBarColumn = 5;
 constexpr std::string_view kUnsavedMark = "Save";  // in 14 on 4 while edits are unsaved
@@ -104,8 +106,8 @@ constexpr EditRules cell_rules(CharacterRule characters) {
           .echo_foreground = 14,
           .echo_background = 4};
 }
-constexpr EditRules kLabelCell = cell_rules(label_cell_characters);
-constexpr EditRules kSignedCell = cell_rules(signed_cell_characters);
+constexpr EditRules kLabelCellRules = cell_rules(label_cell_characters);
+constexpr EditRules kNumberCellRules = cell_rules(signed_cell_characters);
 constexpr EditRules kPlacementCellRules = cell_rules(unsigned_cell_characters);
 
 struct CellFormat {
@@ -122,13 +124,13 @@ struct CellFormat {
 // knew: charts of people born since 2001, and of places north of 60 degrees
 // (Helsinki lies at 60.10), are in today's tables and must stay editable.
 constexpr CellFormat kPageOneCells[] = {
-    {CellKind::name, "\\                            \\  ", 8, 30, 32, &kLabelCell, 0, 0},
-    {CellKind::day, "###", 40, 2, 3, &kSignedCell, 1, 31},
-    {CellKind::month, "  ###", 43, 2, 5, &kSignedCell, 1, 12},
-    {CellKind::year, "  #### ", 48, 4, 6, &kSignedCell, 1800, 2399},
-    {CellKind::time, "##.###", 55, 6, 6, &kSignedCell, 0.001, 24},
-    {CellKind::longitude, " ####.##", 61, 7, 8, &kSignedCell, -180, 180},
-    {CellKind::latitude, "  ###.##", 69, 6, 8, &kSignedCell, -66.33, 66.33},
+    {CellKind::name, "\\                            \\  ", 8, 30, 32, &kLabelCellRules, 0, 0},
+    {CellKind::day, "###", 40, 2, 3, &kNumberCellRules, 1, 31},
+    {CellKind::month, "  ###", 43, 2, 5, &kNumberCellRules, 1, 12},
+    {CellKind::year, "  #### ", 48, 4, 6, &kNumberCellRules, 1800, 2399},
+    {CellKind::time, "##.###", 55, 6, 6, &kNumberCellRules, 0.001, 24},
+    {CellKind::longitude, " ####.##", 61, 7, 8, &kNumberCellRules, -180, 180},
+    {CellKind::latitude, "  ###.##", 69, 6, 8, &kNumberCellRules, -66.33, 66.33},
 };
 static_assert(kPageOneCells[0].picture.size() == 32);
 
@@ -137,8 +139,8 @@ constexpr std::string_view kLabelPicture = "\\             \\  ";
 constexpr int kLabelColumn = 8;
 static_assert(kLabelPicture.size() == 17);
 constexpr int kPlacementColumns[] = {25, 34, 43, 52, 61, 70};
-constexpr CellFormat kPlacementCell{
-    CellKind::placement, "###.##   ", 25, 6, 9, &kPlacementCellRules, 0, 360};
+constexpr CellFormat kPlacementCell{CellKind::placement,  "###.##   ", 25, 6, 9,
+                                    &kPlacementCellRules, 0,           360};
 
 constexpr std::string_view kNumberPicture = "###  ";
 constexpr int kNumberColumn = 3, kNumberWidth = 5;
@@ -179,13 +181,20 @@ struct GridKey {
   GridAction action;
 };
 constexpr GridKey kGridKeyTable[] = {
-    {keys::F1, GridAction::save},         {keys::F2, GridAction::leave},
-    {keys::F10, GridAction::shell},       {keys::Up, GridAction::up},
-    {keys::Down, GridAction::down},       {keys::Right, GridAction::right},
-    {keys::Left, GridAction::left},       {keys::Home, GridAction::more_back},
-    {keys::End, GridAction::more_forward}, {keys::PageUp, GridAction::page_back},
-    {keys::PageDown, GridAction::page_forward}, {keys::ShiftTab, GridAction::left},
-    {keys::Tab, GridAction::right},       {keys::Enter, GridAction::commit},
+    {keys::F1, GridAction::save},
+    {keys::F2, GridAction::leave},
+    {keys::F10, GridAction::shell},
+    {keys::Up, GridAction::up},
+    {keys::Down, GridAction::down},
+    {keys::Right, GridAction::right},
+    {keys::Left, GridAction::left},
+    {keys::Home, GridAction::more_back},
+    {keys::End, GridAction::more_forward},
+    {keys::PageUp, GridAction::page_back},
+    {keys::PageDown, GridAction::page_forward},
+    {keys::ShiftTab, GridAction::left},
+    {keys::Tab, GridAction::right},
+    {keys::Enter, GridAction::commit},
 };
 
 // Tones of the grid: the error tone for a value out of range, the end tone
@@ -194,6 +203,33 @@ constexpr int kErrorToneHigh = 4000, kErrorToneLow = 1400, kErrorToneStep = 100;
 constexpr double kErrorToneTicks = 0.11;
 constexpr int kEndToneLow = 500, kEndToneHigh = 1500, kEndToneStep = 200;
 constexpr double kEndToneTicks = 0.5;
+
+// ---------------------------------------------------------------------------
+// The first screen.
+
+// The configured default table, or "QUOR" when it is empty; the zero bytes
+// of a missing or short configuration are padding, not a name.
+void start_values(ProgramState& state) {
+  std::string name;
+  for (char c : state.settings.config.DefaultTable) {
+    if (c != '\0') name += c;
+  }
+  state.form.value(1) = name.empty() ? std::string(kEmptyDefaultTable) : name;
+}
+
+// F1: the typed entry is dropped and the table named by the field loaded.
+// After the grid the program starts over from its first screen; after a
+// table that could not be loaded the form goes on.
+Next load_table_action(ProgramState& state, int, const std::string&) {
+  return edit_table(state.settings, state.form.value(1)) ? kDone : kGoOn;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_field_help},
+    {keys::F1, load_table_action},
+    {keys::F2, leave_program},
+    {keys::F10, open_shell},
+};
 
 // ---------------------------------------------------------------------------
 // The table in memory.
@@ -223,9 +259,7 @@ CellFormat cell_format(int page, int column) {
   return cell;
 }
 
-std::int16_t whole_number(double value) {
-  return static_cast<std::int16_t>(std::nearbyint(value));
-}
+std::int16_t whole_number(double value) { return static_cast<std::int16_t>(std::nearbyint(value)); }
 
 }  // namespace
 
@@ -421,8 +455,7 @@ int attribute(Colours colours) { return attribute_of(colours.foreground, colours
 // Both tones tell the user that a key had no effect: they sound whatever
 // the sound setting, like the error sound.
 void play_tones(int first, int last, int step, double ticks) {
-  for (int frequency = first; step > 0 ? frequency <= last : frequency >= last;
-       frequency += step) {
+  for (int frequency = first; step > 0 ? frequency <= last : frequency >= last; frequency += step) {
     SOUND(frequency, ticks);
   }
 }
@@ -595,8 +628,8 @@ void save(Grid& grid) {
   if (!grid.modified) return;
   show_cursor(false);
   SAVESCRN(1, grid.buffer);
-  MAKEWIND(kSavingRow, 17, kSavingRow, 65, 1, kSavingColours.foreground,
-           kSavingColours.background, 0, 1, "Saving");
+  MAKEWIND(kSavingRow, 17, kSavingRow, 65, 1, kSavingColours.foreground, kSavingColours.background,
+           0, 1, "Saving");
   FASTPRT(kSavingText, kSavingRow, kSavingColumn, attribute(kSavingColours));
   const int counter_column = kSavingColumn + static_cast<int>(kSavingText.size());
   const std::string reason = save_table(grid.table, [&](int done) {
@@ -713,37 +746,6 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
   close_all_files();
   return true;
 }
-
-namespace {
-
-// ---------------------------------------------------------------------------
-// The first screen.
-
-// The configured default table, or "QUOR" when it is empty; the zero bytes
-// of a missing or short configuration are padding, not a name.
-void start_values(ProgramState& state) {
-  std::string name;
-  for (char c : state.settings.config.DefaultTable) {
-    if (c != '\0') name += c;
-  }
-  state.form.value(1) = name.empty() ? std::string(kEmptyDefaultTable) : name;
-}
-
-// F1: the typed entry is dropped and the table named by the field loaded.
-// After the grid the program starts over from its first screen; after a
-// table that could not be loaded the form goes on.
-Next load_table_action(ProgramState& state, int, const std::string&) {
-  return edit_table(state.settings, state.form.value(1)) ? kDone : kGoOn;
-}
-
-constexpr KeyAction kKeys[] = {
-    {keys::Space, show_field_help},
-    {keys::F1, load_table_action},
-    {keys::F2, leave_program},
-    {keys::F10, open_shell},
-};
-
-}  // namespace
 
 }  // namespace gridly
 

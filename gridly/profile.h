@@ -13,8 +13,8 @@ inline constexpr KeyBarItem kKeyBar[] = {
     {"F1 ", "- Load Table  "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}};
 
 inline constexpr ModuleScreen kScreen{9, 10, 16, 70, "Edit Data Table", 32, 23, 17, kKeyBar};
-inline constexpr HelpWindowStyle kHelp{12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout,
-                                       15};
+inline constexpr HelpWindowStyle kHelp{
+    12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15};
 
 // The table name: seven characters, shown eight wide.
 inline constexpr FormField kFields[] = {

@@ -120,7 +120,8 @@ class GridlyTest : public ::testing::Test {
   int count_sounds(const std::vector<ToneStep>& steps) {
     const std::vector<ToneStep> all = steps_heard();
     int count = 0;
-    for (auto at = all.begin(); (at = std::search(at, all.end(), steps.begin(), steps.end())) != all.end();
+    for (auto at = all.begin();
+         (at = std::search(at, all.end(), steps.begin(), steps.end())) != all.end();
          at += static_cast<long>(steps.size())) {
       ++count;
     }
@@ -369,8 +370,8 @@ TEST_F(GridlyTest, RowsShowTheCellPictures) {
 
   script({keys::F1});
   run();
-  EXPECT_EQ(session.text(4, 3, 74), "  1  ALBERT" + blanks(24) + "  " +
-                                        " 14    3  1879 11.500  -10.00   48.24");
+  EXPECT_EQ(session.text(4, 3, 74),
+            "  1  ALBERT" + blanks(24) + "  " + " 14    3  1879 11.500  -10.00   48.24");
 
   script({keys::F1, keys::PageDown, keys::PageDown});
   run();
@@ -409,15 +410,15 @@ TEST_F(GridlyTest, TheCurrentCellMovesAndWrapsWithinThePageAndRows) {
   };
   const Case cases[] = {
       {{keys::F1}, 4, 8},
-      {{keys::F1, keys::Up}, 6, 8},                   // above the top row comes the bottom one
+      {{keys::F1, keys::Up}, 6, 8},  // above the top row comes the bottom one
       {{keys::F1, keys::Down, keys::Down, keys::Down}, 4, 8},
-      {{keys::F1, keys::Left}, 4, 69},                // left of the label: latitude
-      {{keys::F1, keys::ShiftTab, keys::Tab}, 4, 8},  // Shift+Tab left, Tab right
-      {{keys::F1, keys::Right, keys::Right}, 4, 43},  // the month
-      {{keys::F1, keys::PageDown, keys::Left}, 4, 70},                // sixth placement
-      {{keys::F1, keys::PageUp, keys::Right, keys::Right}, 4, 25},    // page 7 has two
-      {{keys::F1, keys::Down, keys::PageDown, keys::Right}, 5, 34},   // the record stays
-      {{keys::F1, keys::Left, keys::PageDown, keys::PageUp}, 4, 8},   // page 1 keeps column 1
+      {{keys::F1, keys::Left}, 4, 69},                               // left of the label: latitude
+      {{keys::F1, keys::ShiftTab, keys::Tab}, 4, 8},                 // Shift+Tab left, Tab right
+      {{keys::F1, keys::Right, keys::Right}, 4, 43},                 // the month
+      {{keys::F1, keys::PageDown, keys::Left}, 4, 70},               // sixth placement
+      {{keys::F1, keys::PageUp, keys::Right, keys::Right}, 4, 25},   // page 7 has two
+      {{keys::F1, keys::Down, keys::PageDown, keys::Right}, 5, 34},  // the record stays
+      {{keys::F1, keys::Left, keys::PageDown, keys::PageUp}, 4, 8},  // page 1 keeps column 1
   };
   for (const Case& c : cases) {
     script(c.keys);
@@ -468,22 +469,24 @@ TEST_F(GridlyTest, CellsRefuseCharactersOutsideTheirSets) {
     bool refused_last;
   };
   const Case cases[] = {
-      {{keys::PageDown}, "-", true},           // no sign in a placement
-      {{keys::PageDown}, "1.2.", true},        // one point
-      {{keys::PageDown}, "12/5", false},       // "/" is taken
-      {{keys::PageDown}, "123.45", false},     // six characters
-      {{keys::PageDown}, "123.456", true},     // a seventh
-      {{keys::Right, keys::Right, keys::Right, keys::Right, keys::Right}, "-1-", true},  // one minus
+      {{keys::PageDown}, "-", true},        // no sign in a placement
+      {{keys::PageDown}, "1.2.", true},     // one point
+      {{keys::PageDown}, "12/5", false},    // "/" is taken
+      {{keys::PageDown}, "123.45", false},  // six characters
+      {{keys::PageDown}, "123.456", true},  // a seventh
+      {{keys::Right, keys::Right, keys::Right, keys::Right, keys::Right},
+       "-1-",
+       true},                                                                 // one minus
       {{keys::Right, keys::Right, keys::Right, keys::Right}, "1.2.", false},  // a second point
-      {{keys::Right}, "12", false},            // a day holds two characters
-      {{keys::Right}, "123", true},            // not three
-      {{keys::Right}, "A", true},              // no letters in numbers
-      {{keys::Right}, " ", true},              // nor blanks
-      {{}, "O'BRIEN, J/ \\ @", false},        // the label takes 32 to 96
-      {{}, "{", true},                         // but nothing above
-      {{}, std::string(30, 'X'), false},       // thirty characters
-      {{}, std::string(31, 'X'), true},        // not thirty-one
-      {{}, std::string(1, '\x82'), true},      // nor characters beyond ASCII
+      {{keys::Right}, "12", false},        // a day holds two characters
+      {{keys::Right}, "123", true},        // not three
+      {{keys::Right}, "A", true},          // no letters in numbers
+      {{keys::Right}, " ", true},          // nor blanks
+      {{}, "O'BRIEN, J/ \\ @", false},     // the label takes 32 to 96
+      {{}, "{", true},                     // but nothing above
+      {{}, std::string(30, 'X'), false},   // thirty characters
+      {{}, std::string(31, 'X'), true},    // not thirty-one
+      {{}, std::string(1, '\x82'), true},  // nor characters beyond ASCII
   };
   for (const Case& c : cases) {
     machine().clear_sounds();
@@ -510,7 +513,7 @@ TEST_F(GridlyTest, OutOfRangeValuesSoundTheErrorToneAndKeepTheOldValue) {
     std::string shown;  // the cell after moving on
   };
   const Case cases[] = {
-      {{keys::Right}, "45", 4, 40, 3, "  2"},             // day
+      {{keys::Right}, "45", 4, 40, 3, "  2"},                                           // day
       {{keys::Right, keys::Right, keys::Right, keys::Right}, "0", 4, 55, 6, "10.250"},  // time
   };
   for (const Case& c : cases) {
@@ -596,8 +599,8 @@ TEST_F(GridlyTest, EveryCellAcceptsExactlyItsRange) {
       {1, 7, "66.34", Commit::refused},   {2, 1, "0", Commit::accepted},
       {2, 1, "360", Commit::accepted},    {2, 1, "360.01", Commit::refused},
       {7, 2, "359.99", Commit::accepted}, {1, 2, "", Commit::nothing},
-      {1, 2, "/", Commit::refused},       // no number reads as 0
-      {1, 2, "12/5", Commit::accepted},   // the number at the start
+      {1, 2, "/", Commit::refused},      // no number reads as 0
+      {1, 2, "12/5", Commit::accepted},  // the number at the start
   };
   for (const Case& c : cases) {
     gridly::LoadResult loaded = gridly::load_table("TEST.DAT");
