@@ -74,6 +74,7 @@ ChartPositions calculate_positions(const ChartRequest& request) {
     }
     positions.placement[body] = result[0];
     positions.speed[body] = result[3];
+    positions.calculated[body] = true;
   }
 
   if (files_missing) {
@@ -96,10 +97,13 @@ ChartPositions calculate_positions(const ChartRequest& request) {
     positions.failed.push_back(kAscendant);
   } else {
     for (int cusp = 1; cusp <= 6; ++cusp) {
-      if (cusp == 1 || request.cusps) positions.placement[kAscendant + cusp - 1] = cusps[cusp];
+      if (cusp > 1 && !request.cusps) continue;
+      positions.placement[kAscendant + cusp - 1] = cusps[cusp];
+      positions.calculated[kAscendant + cusp - 1] = true;
     }
     positions.placement[kVertex] = points[3];
     positions.placement[kMidheaven] = points[1];
+    positions.calculated[kVertex] = positions.calculated[kMidheaven] = true;
     positions.armc = points[2];
   }
   static_assert(kSixthCusp == kAscendant + 5);

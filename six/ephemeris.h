@@ -44,6 +44,7 @@ struct ChartPositions {
   // Longitudes 0 up to 360, index 1 to 32 as the record orders them; 0 for
   // a placement not calculated.
   std::array<double, 33> placement{};
+  std::array<bool, 33> calculated{};  // a longitude of exactly 0 is one too
   // Daily motion in longitude of bodies 1 to 24 (degrees a day); 0 when not
   // calculated.
   std::array<double, 25> speed{};

@@ -195,11 +195,7 @@ ChartRecord chart_record(const BirthData& data, const ChartPositions& positions)
   chart.ChartType = "G";
   chart.HouseSystem = fit_text(kHouseSystems[data.house_system - 1].name, kHouseSystemWidth);
   chart.Zone = static_cast<float>(data.zone);
-  bool calculated[33] = {};
-  for (int placement = 1; placement <= kPlacementCount; ++placement) {
-    calculated[placement] = positions.placement[placement] != 0;
-  }
-  for (int body : positions.failed) calculated[body] = false;
+  const auto& calculated = positions.calculated;
   for (int placement = 1; placement <= kPlacementCount; ++placement) {
     if (!calculated[placement]) continue;
     const float longitude = reduce360(static_cast<float>(positions.placement[placement]));
@@ -321,7 +317,7 @@ std::string placement_cell(const ChartRecord& chart, int placement) {
     const bool retrograde = placement <= kBodyCount && chart.RetroFlag[placement - 1] == 'R';
     cell += retrograde ? " R" : "  ";
   } else {
-    cell += std::string(15, ' ');
+    cell += std::string(16, ' ');
   }
   return cell;
 }

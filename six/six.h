@@ -72,7 +72,7 @@ std::array<std::string, 3> result_heading(const BirthData& data);
 std::string failure_line(const ChartPositions& positions);
 // One placement of the result screen: abbreviation, "###.##", sign
 // notation and "R" for a retrograde body; blanks for a value not
-// calculated. 18 characters.
+// calculated. 19 characters.
 std::string placement_cell(const ChartRecord& chart, int placement);
 
 inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
