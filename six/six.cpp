@@ -6,114 +6,24 @@
 #include <span>
 
 #include "common/data_table.h"
+#include "common/form.h"
+#include "common/module.h"
+#include "common/runner.h"
+#include "lib/console.h"
+#include "lib/files.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/screen.h"
 #include "lib/sign.h"
-#include "platform/files.h"
+#include "lib/sound.h"
+#include "lib/window.h"
+#include "six/profile.h"
+#include "six/time_zone.h"
 
 namespace quor::six {
 
-// --- The program's constant tables ------------------------------------------
-
-// One field a row; the prompts end in one column so the values start in
-// column kValueColumn.
-struct SixField {
-  int row;
-  std::string_view prompt;
-  int max_length;
-};
-inline constexpr int kValueColumn = 38;
-inline constexpr SixField kSixFields[kFieldCount] = {
-    {9, "Chart Name: ", 30},
-    {10, "Month: ", 2},
-    {11, "Day: ", 2},
-    {12, "Year: ", 4},
-    {13, "Local Time (HH.MMSS): ", 7},
-    {14, "Time Zone: ", 30},
-    {15, "Longitude (DDD.MM): ", 7},
-    {16, "Latitude (DD.MM): ", 6},
-    {17, "House System (1-9): ", 1},
-    {18, "Zodiac T/S: ", 1},
-    {19, "Data Table: ", 8},
-};
-
-// The module screen: work box interior, title bar, key bar.
-struct SixScreen {
-  int top, left, bottom, right;
-  std::string_view title;
-  int title_column;
-  int key_row, key_column;
-};
-inline constexpr SixScreen kSixScreen = {6, 12, 20, 70, "Calculate A Chart", 33, 23, 4};
-struct SixKey {
-  std::string_view name, meaning;
-};
-inline constexpr SixKey kSixKeyBar[] = {
-    {"F1 ", "- Calculate"}, {"  F2 ", "- Exit"},        {"  F3 ", "- List Houses"},
-    {"  F4 ", "- Help"},    {"  F10 ", "- Shell To DOS"},
-};
-
-// Help on each field, and the house list, in the window of the defaults
-// program: interior rows 8 to 16, columns 22 to 60.
-inline constexpr std::string_view kNameHelp[] = {
-    "The Chart Name is the label of the", "chart in the data table, up to 30",
-    "characters; letters are stored as", "capitals. Choose a name you will",
-    "find again with the Find key of the", "other options.",
-};
-inline constexpr std::string_view kMonthHelp[] = {
-    "The Month of birth, a number from", "1 for January to 12 for December.",
-};
-inline constexpr std::string_view kDayHelp[] = {
-    "The Day of the month of birth, from", "1 to the last day of that month.",
-    "The 29th of February is accepted in", "leap years only.",
-};
-inline constexpr std::string_view kYearHelp[] = {
-    "The Year of birth in four digits,", "from 1800 to 2399: the years the",
-    "ephemeris files cover.",
-};
-inline constexpr std::string_view kTimeHelp[] = {
-    "The Local Time of birth as hours,", "minutes and seconds, HH.MMSS: for",
-    "9:15:45 AM type 9.1545, for 9:15 PM", "type 21.15. Midnight is 0.00 at the",
-    "start of the day, 24.00 at its end.", "Take the time the clocks showed,",
-    "daylight saving included.",
-};
-inline constexpr std::string_view kZoneHelp[] = {
-    "The Time Zone in hours West of", "Greenwich: New York 5, Paris -1,",
-    "India -5.5. Or type a zone name", "such as EUROPE/PARIS, and the zone",
-    "with its daylight saving is found", "for the date and time of birth.",
-};
-inline constexpr std::string_view kLongitudeHelp[] = {
-    "The Longitude of the birth place in", "degrees and minutes, DDD.MM, from",
-    "-180.00 to 180.00. West is positive", "and East negative: New York 74.00,",
-    "Paris -2.20. Zero is Greenwich.",
-};
-inline constexpr std::string_view kLatitudeHelp[] = {
-    "The Latitude of the birth place in", "degrees and minutes, DD.MM, from",
-    "-66.33 to 66.33. North is positive", "and South negative: London 51.30,",
-    "Sydney -33.52.",
-};
-inline constexpr std::string_view kHouseHelp[] = {
-    "The House System number, 1 to 9.", "Hit F3 for the list of the house",
-    "systems. It starts as the default", "of the User Defaults option.",
-};
-inline constexpr std::string_view kZodiacHelp[] = {
-    "T for the Tropical zodiac, counted", "from the vernal equinox, or S for",
-    "the Sidereal zodiac of the fixed", "stars (Lahiri ayanamsa).",
-};
-inline constexpr std::string_view kTableHelp[] = {
-    "The Data Table that receives the", "chart, without the extension .DAT.",
-    "A table that does not exist yet is", "created with this chart as number 1.",
-};
-inline constexpr std::span<const std::string_view> kSixHelp[kFieldCount] = {
-    kNameHelp, kMonthHelp,     kDayHelp,      kYearHelp,   kTimeHelp,  kZoneHelp,
-    kLongitudeHelp, kLatitudeHelp, kHouseHelp, kZodiacHelp, kTableHelp,
-};
-inline constexpr int kHelpRow = 9, kHelpColumn = 24;
-
-inline constexpr std::string_view kHouseList[] = {
-    "1 - Meridian", "2 - Regiomontanus", "3 - Porphyry", "4 - Equal (Fixed)", "5 - Morinus",
-    "6 - Kock",     "7 - Topocentric",   "8 - Campanus", "9 - Placidus",
-};
-inline constexpr int kHouseRow = 8, kHouseColumn = 26;
+// The program's constant tables (screen, fields, help, house list) are in
+// six/profile.h.
 
 inline constexpr std::string_view kUserDefaultsFile = "user.def";
 
@@ -143,8 +53,8 @@ std::optional<UserDefaults> parse_user_defaults(std::string_view text) {
 }
 
 UserDefaults read_user_defaults() {
-  if (!platform::file_exists(kUserDefaultsFile)) return kFirstRunDefaults;
-  std::ifstream file(platform::resolve(kUserDefaultsFile), std::ios::binary);
+  if (!file_exists(kUserDefaultsFile)) return kFirstRunDefaults;
+  std::ifstream file(resolve(kUserDefaultsFile), std::ios::binary);
   if (!file) return kFirstRunDefaults;
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) return kFirstRunDefaults;
@@ -219,7 +129,7 @@ std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
     case Outcome::calculated:
       return std::nullopt;
     case Outcome::ephemeris_missing:
-      return Refusal{kNameField, std::string(kEphemerisMissing)};
+      return Refusal{0, std::string(kEphemerisMissing)};
     case Outcome::outside_ephemeris:
       return Refusal{kYearField, std::string(kOutsideEphemeris)};
     case Outcome::essential_failed:
@@ -238,7 +148,7 @@ SaveResult append_chart(const std::string& file_name, const ChartRecord& chart) 
   if (opening.result == Result::missing || opening.result == Result::empty_deleted) {
     // A new table appears complete with its first chart, or not at all.
     const RecordBytes bytes = encode_chart(chart);
-    result.reason = platform::write_file_atomically(
+    result.reason = write_file_atomically(
         file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     result.saved = result.reason.empty();
     result.number = result.saved ? 1 : 0;
@@ -324,8 +234,173 @@ std::string placement_cell(const ChartRecord& chart, int placement) {
 
 }  // namespace quor::six
 
+
+// --- The program -------------------------------------------------------------
+
 namespace quor::six {
 
-void run_six() {}
+namespace {
+
+// What one run hands to the next: the user's switches, and after a saved
+// chart the values the next chart of a family keeps.
+struct SixMemory {
+  Switches switches;
+  std::optional<FormValues> kept;
+};
+SixMemory memory;
+
+constexpr int kKeptFields[] = {kZoneField, kLongitudeField, kLatitudeField,
+                               kHouseField, kZodiacField,   kTableField};
+
+// The message box holds 44 characters from column 20; a longer text (a
+// zone name in it) gets the same box across the screen.
+constexpr std::size_t kMessageWidth = 44;
+constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
+
+// Where the result screen shows the placements: bodies 1 to 12, 13 to 24
+// and the points 25 to 32, one column each.
+constexpr int kResultFirstRow = 9;
+constexpr int kResultColumns[3] = {6, 31, 56};
+constexpr int kPromptRow = 23, kPromptColumn = 4;
+
+void show_message(std::string_view text, ScreenBuffer& buffer) {
+  if (text.size() <= kMessageWidth) {
+    message_box(text, buffer);
+    return;
+  }
+  SAVESCRN(1, buffer);
+  MAKEWIND(12, 5, 13, 75, 2, 14, 4, 0, 1, "");
+  COLOR(14, 4);
+  LOCATE(12, 8, false);
+  PRINT(text);
+  LOCATE(13, 8, false);
+  PRINT(kHitAnyKey);
+  wait_key();
+  RESTSCRN(1, buffer);
+  COLOR(0, 3);
+}
+
+FormValues form_values(const Form& form) {
+  FormValues values;
+  for (int field = 1; field <= kFieldCount; ++field) values[field - 1] = form.value(field);
+  return values;
+}
+
+// The defaults, and after a saved chart the place, zone, houses, zodiac
+// and table of that chart.
+void fill_start_values(ProgramState& state) {
+  const UserDefaults defaults = read_user_defaults();
+  memory.switches = switches_of(defaults);
+  // A missing configuration leaves zero bytes for the table: no name.
+  std::string table;
+  for (char c : state.settings.config.DefaultTable) {
+    if (c != '\0') table += c;
+  }
+  FormValues values = start_values(defaults, table);
+  if (memory.kept) {
+    for (int field : kKeptFields) values[field - 1] = (*memory.kept)[field - 1];
+    memory.kept.reset();
+  }
+  for (int field = 1; field <= kFieldCount; ++field) state.form.value(field) = values[field - 1];
+}
+
+Next show_help(ProgramState& state, int field, const std::string&) {
+  const std::string title = "Help On " + std::string(kFields[field - 1].prompt);
+  help_window(popup_style(10, title), help_lines(field), kProfile.help_row, kProfile.help_column,
+              state.settings, state.buffer);
+  return resume_in(15, 5);
+}
+
+Next show_house_list(ProgramState& state, int, const std::string&) {
+  help_window(popup_style(6, ""), kHouseList, kHouseRow, kHouseColumn, state.settings,
+              state.buffer);
+  return resume_in(15, 5);
+}
+
+Next refuse(ProgramState& state, const Refusal& refusal, int field) {
+  show_message(refusal.message, state.buffer);
+  state.form.current = refusal.field != 0 ? refusal.field : field;
+  return kGoOn;
+}
+
+void write_centred(std::string_view text, int row, int attribute) {
+  const int column = 4 + std::max(0, (74 - static_cast<int>(text.size())) / 2);
+  FASTPRT(text.substr(0, 74), row, column, attribute);
+}
+
+void show_result(const BirthData& data, const ChartPositions& positions,
+                 const ChartRecord& chart) {
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+  MAKEWIND(4, 4, 20, 77, 0, 15, 3, 0, 1, "");
+  const auto heading = result_heading(data);
+  write_centred(heading[0], 4, attribute_of(14, 3));
+  write_centred(heading[1], 5, attribute_of(0, 3));
+  write_centred(heading[2], 6, attribute_of(0, 3));
+  const std::string failures = failure_line(positions);
+  if (!failures.empty()) write_centred(failures, 7, attribute_of(4, 3));
+  for (int placement = 1; placement <= kPlacementCount; ++placement) {
+    const int column = placement <= 12 ? 0 : placement <= 24 ? 1 : 2;
+    const int row = kResultFirstRow + (placement - 1) % 12;
+    FASTPRT(placement_cell(chart, placement), row, kResultColumns[column], attribute_of(0, 3));
+  }
+}
+
+// Y or y saves, N or n goes back to the form; other keys are refused.
+bool confirm_save(const std::string& file_name) {
+  FASTPRT(std::string(78, ' '), kPromptRow, 2, attribute_of(15, 1));
+  FASTPRT("Save In " + file_name + "? [Y/n]", kPromptRow, kPromptColumn, attribute_of(15, 1));
+  for (;;) {
+    const Key key = wait_key();
+    if (key == Key('Y') || key == Key('y')) return true;
+    if (key == Key('N') || key == Key('n')) return false;
+    FWEET();
+  }
+}
+
+// F1, from any field: the entry typed there is kept, the birth data are
+// checked, the chart is calculated and shown, and saved when the user
+// wants it.
+Next calculate(ProgramState& state, int field, const std::string& entry) {
+  Form& form = state.form;
+  store_entry(form, field, entry);
+  unhighlight_field(form, field);
+  const Checked checked = check_birth_data(form_values(form), kZoneDatabase);
+  if (!checked.data) return refuse(state, checked.refusal, field);
+  const BirthData& data = *checked.data;
+  const ChartPositions positions = calculate_positions(chart_request(data, memory.switches));
+  if (const auto refusal = calculation_refusal(positions)) return refuse(state, *refusal, field);
+  const ChartRecord chart = chart_record(data, positions);
+  const std::string file_name = TableFileName(state.settings.config.DataPath, data.table);
+
+  ScreenBuffer form_screen;
+  SAVESCRN(2, form_screen);
+  show_result(data, positions, chart);
+  const bool wanted = confirm_save(file_name);
+  const SaveResult saved = wanted ? append_chart(file_name, chart) : SaveResult{};
+  close_all_files();
+  if (wanted && !saved.saved) show_message(kNotSaved, state.buffer);
+  if (!saved.saved) {
+    RESTSCRN(2, form_screen);
+    COLOR(0, 3);
+    form.current = field;
+    return kGoOn;
+  }
+  show_message(std::string(kSavedAs) + number_text(saved.number) + ".", state.buffer);
+  memory.kept = form_values(form);
+  return kDone;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, calculate},      {keys::F2, leave_program}, {keys::F3, show_house_list},
+    {keys::F4, show_help},      {keys::Space, show_help},  {keys::F10, open_shell},
+};
+
+}  // namespace
+
+void run_six() {
+  memory = SixMemory{};
+  reopen_ephemeris();
+  run_program(kProfile, kKeys, fill_start_values);
+}
 
 }  // namespace quor::six

@@ -83,7 +83,7 @@ inline constexpr std::string_view kNotSaved = "The Chart Could Not Be Saved.";
 inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 
 // The message and the field a calculation that gave no chart is reported
-// with; nothing for a calculated chart.
+// with (0: the field that was current); nothing for a calculated chart.
 std::optional<Refusal> calculation_refusal(const ChartPositions& positions);
 
 }  // namespace quor::six
