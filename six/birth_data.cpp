@@ -103,8 +103,8 @@ std::optional<double> degrees_minutes(std::string_view text, double limit) {
   // Minutes from the digits themselves, so that 51.30 is exactly 51 30'.
   std::string fraction(parts->fraction);
   if (fraction.size() < 2) fraction.resize(2, '0');
-  const double minutes = ((fraction[0] - '0') * 10 + (fraction[1] - '0')) +
-                         numeric_value("." + fraction.substr(2));
+  const double minutes =
+      ((fraction[0] - '0') * 10 + (fraction[1] - '0')) + numeric_value("." + fraction.substr(2));
   if (minutes >= 60) return std::nullopt;
   const double degrees = static_cast<double>(digits_value(parts->whole));
   const double limit_degrees = std::floor(limit);

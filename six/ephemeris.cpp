@@ -10,9 +10,9 @@ namespace {
 
 // The library's body numbers in the record's order (index 1 to 24).
 constexpr int kBodies[25] = {
-    -1,         SE_SUN,    SE_MERCURY, SE_VENUS,  SE_MARS,  SE_JUPITER, SE_SATURN,
-    SE_URANUS,  SE_NEPTUNE, SE_PLUTO,  SE_MOON,   SE_MEAN_NODE, SE_JUNO, SE_CERES,
-    SE_PALLAS,  SE_VESTA,  SE_CHIRON,  SE_CUPIDO, SE_HADES, SE_ZEUS,    SE_KRONOS,
+    -1,         SE_SUN,     SE_MERCURY,  SE_VENUS,    SE_MARS,      SE_JUPITER, SE_SATURN,
+    SE_URANUS,  SE_NEPTUNE, SE_PLUTO,    SE_MOON,     SE_MEAN_NODE, SE_JUNO,    SE_CERES,
+    SE_PALLAS,  SE_VESTA,   SE_CHIRON,   SE_CUPIDO,   SE_HADES,     SE_ZEUS,    SE_KRONOS,
     SE_APOLLON, SE_ADMETOS, SE_VULKANUS, SE_POSEIDON,
 };
 constexpr int kSun = 1, kMoon = 10;
@@ -90,9 +90,9 @@ ChartPositions calculate_positions(const ChartRequest& request) {
   double cusps[13] = {};
   double points[10] = {};
   const int house_code = kHouseSystems[request.house_system - 1].code;
-  const int houses = swe_houses_ex(request.julian_day, request.sidereal ? SEFLG_SIDEREAL : 0,
-                                   request.latitude, request.east_longitude, house_code, cusps,
-                                   points);
+  const int houses =
+      swe_houses_ex(request.julian_day, request.sidereal ? SEFLG_SIDEREAL : 0, request.latitude,
+                    request.east_longitude, house_code, cusps, points);
   if (houses < 0) {
     positions.failed.push_back(kAscendant);
   } else {

@@ -17,9 +17,9 @@ struct HouseSystem {
   char code;
 };
 inline constexpr HouseSystem kHouseSystems[9] = {
-    {"Meridian", 'X'}, {"Regiomontanus", 'R'}, {"Porphyry", 'O'},
-    {"Equal (Fixed)", 'E'}, {"Morinus", 'M'}, {"Kock", 'K'},
-    {"Topocentric", 'T'}, {"Campanus", 'C'}, {"Placidus", 'P'},
+    {"Meridian", 'X'},      {"Regiomontanus", 'R'}, {"Porphyry", 'O'},
+    {"Equal (Fixed)", 'E'}, {"Morinus", 'M'},       {"Kock", 'K'},
+    {"Topocentric", 'T'},   {"Campanus", 'C'},      {"Placidus", 'P'},
 };
 
 // What is wanted.

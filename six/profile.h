@@ -93,30 +93,34 @@ constexpr HelpWindowStyle popup_style(int foreground, std::string_view title) {
 }
 
 inline constexpr std::string_view kNameHelp[] = {
-    "The Chart Name is the label of the", "chart in the data table, up to 30",
-    "characters; letters are stored as", "capitals. Choose a name you will",
+    "The Chart Name is the label of the",  "chart in the data table, up to 30",
+    "characters; letters are stored as",   "capitals. Choose a name you will",
     "find again with the Find key of the", "other options.",
 };
 inline constexpr std::string_view kMonthHelp[] = {
-    "The Month of birth, a number from", "1 for January to 12 for December.",
+    "The Month of birth, a number from",
+    "1 for January to 12 for December.",
 };
 inline constexpr std::string_view kDayHelp[] = {
-    "The Day of the month of birth, from", "1 to the last day of that month.",
-    "The 29th of February is accepted in", "leap years only.",
+    "The Day of the month of birth, from",
+    "1 to the last day of that month.",
+    "The 29th of February is accepted in",
+    "leap years only.",
 };
 inline constexpr std::string_view kYearHelp[] = {
-    "The Year of birth in four digits,", "from 1800 to 2399: the years the",
+    "The Year of birth in four digits,",
+    "from 1800 to 2399: the years the",
     "ephemeris files cover.",
 };
 inline constexpr std::string_view kTimeHelp[] = {
-    "The Local Time of birth as hours,", "minutes and seconds, HH.MMSS: for",
+    "The Local Time of birth as hours,",   "minutes and seconds, HH.MMSS: for",
     "9:15:45 AM type 9.1545, for 9:15 PM", "type 21.15. Midnight is 0.00 at the",
     "start of the day, 24.00 at its end.", "Take the time the clocks showed,",
     "daylight saving included.",
 };
 inline constexpr std::string_view kZoneHelp[] = {
-    "The Time Zone in hours West of", "Greenwich: New York 5, Paris -1,",
-    "India -5.5. Or type a zone name", "such as EUROPE/PARIS, and the zone",
+    "The Time Zone in hours West of",    "Greenwich: New York 5, Paris -1,",
+    "India -5.5. Or type a zone name",   "such as EUROPE/PARIS, and the zone",
     "with its daylight saving is found", "for the date and time of birth.",
 };
 inline constexpr std::string_view kLongitudeHelp[] = {
@@ -125,21 +129,29 @@ inline constexpr std::string_view kLongitudeHelp[] = {
     "Paris -2.20. Zero is Greenwich.",
 };
 inline constexpr std::string_view kLatitudeHelp[] = {
-    "The Latitude of the birth place in", "degrees and minutes, DD.MM, from",
-    "-66.33 to 66.33. North is positive", "and South negative: London 51.30,",
+    "The Latitude of the birth place in",
+    "degrees and minutes, DD.MM, from",
+    "-66.33 to 66.33. North is positive",
+    "and South negative: London 51.30,",
     "Sydney -33.52.",
 };
 inline constexpr std::string_view kHouseHelp[] = {
-    "The House System number, 1 to 9.", "Hit F3 for the list of the house",
-    "systems. It starts as the default", "of the User Defaults option.",
+    "The House System number, 1 to 9.",
+    "Hit F3 for the list of the house",
+    "systems. It starts as the default",
+    "of the User Defaults option.",
 };
 inline constexpr std::string_view kZodiacHelp[] = {
-    "T for the Tropical zodiac, counted", "from the vernal equinox, or S for",
-    "the Sidereal zodiac of the fixed", "stars (Lahiri ayanamsa).",
+    "T for the Tropical zodiac, counted",
+    "from the vernal equinox, or S for",
+    "the Sidereal zodiac of the fixed",
+    "stars (Lahiri ayanamsa).",
 };
 inline constexpr std::string_view kTableHelp[] = {
-    "The Data Table that receives the", "chart, without the extension .DAT.",
-    "A table that does not exist yet is", "created with this chart as number 1.",
+    "The Data Table that receives the",
+    "chart, without the extension .DAT.",
+    "A table that does not exist yet is",
+    "created with this chart as number 1.",
 };
 inline constexpr std::span<const std::string_view> kHelpLines[kFieldCount] = {
     kNameHelp,      kMonthHelp,    kDayHelp,   kYearHelp,   kTimeHelp,  kZoneHelp,

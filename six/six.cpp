@@ -234,7 +234,6 @@ std::string placement_cell(const ChartRecord& chart, int placement) {
 
 }  // namespace quor::six
 
-
 // --- The program -------------------------------------------------------------
 
 namespace quor::six {
@@ -249,8 +248,8 @@ struct SixMemory {
 };
 SixMemory memory;
 
-constexpr int kKeptFields[] = {kZoneField, kLongitudeField, kLatitudeField,
-                               kHouseField, kZodiacField,   kTableField};
+constexpr int kKeptFields[] = {kZoneField,  kLongitudeField, kLatitudeField,
+                               kHouseField, kZodiacField,    kTableField};
 
 // The message box holds 44 characters from column 20; a longer text (a
 // zone name in it) gets the same box across the screen.
@@ -328,8 +327,7 @@ void write_centred(std::string_view text, int row, int attribute) {
   FASTPRT(text.substr(0, 74), row, column, attribute);
 }
 
-void show_result(const BirthData& data, const ChartPositions& positions,
-                 const ChartRecord& chart) {
+void show_result(const BirthData& data, const ChartPositions& positions, const ChartRecord& chart) {
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
   MAKEWIND(4, 4, 20, 77, 0, 15, 3, 0, 1, "");
   const auto heading = result_heading(data);
@@ -391,8 +389,8 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, calculate},      {keys::F2, leave_program}, {keys::F3, show_house_list},
-    {keys::F4, show_help},      {keys::Space, show_help},  {keys::F10, open_shell},
+    {keys::F1, calculate}, {keys::F2, leave_program}, {keys::F3, show_house_list},
+    {keys::F4, show_help}, {keys::Space, show_help},  {keys::F10, open_shell},
 };
 
 }  // namespace

@@ -39,9 +39,7 @@ std::int64_t year_of_days(std::int64_t days) {
   return year_of_era + era * 400 + (month <= 2);
 }
 
-bool leap_year(std::int64_t year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int days_in_month(std::int64_t year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -175,8 +173,7 @@ std::int64_t big_endian64(const unsigned char* p) {
 }
 
 bool same_without_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -288,8 +285,8 @@ std::optional<TimeZone> parse_zone_file(std::string_view bytes, std::string name
   if (!std::is_sorted(zone.changes.begin(), zone.changes.end())) return std::nullopt;
 
   if (version >= '2') {
-    std::size_t footer = at + counts.chars + std::size_t{counts.leap} * 12 + counts.standard +
-                         counts.ut;
+    std::size_t footer =
+        at + counts.chars + std::size_t{counts.leap} * 12 + counts.standard + counts.ut;
     if (footer < size && bytes[footer] == '\n') {
       const std::size_t end = bytes.find('\n', footer + 1);
       if (end != std::string_view::npos && end > footer + 1) {

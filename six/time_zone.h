@@ -40,10 +40,10 @@ struct TimeZone {
     std::int64_t offset;  // seconds East of Greenwich
     bool daylight;
   };
-  std::vector<std::int64_t> changes;      // Greenwich seconds, ascending
-  std::vector<std::uint8_t> type_after;   // type in force from each change on
-  std::vector<Type> types;                // at least one
-  std::optional<ZoneRule> rule;           // after the last change
+  std::vector<std::int64_t> changes;     // Greenwich seconds, ascending
+  std::vector<std::uint8_t> type_after;  // type in force from each change on
+  std::vector<Type> types;               // at least one
+  std::optional<ZoneRule> rule;          // after the last change
   // Seconds East of Greenwich in force at a Greenwich time.
   std::int64_t offset_at(std::int64_t greenwich_seconds) const;
 };

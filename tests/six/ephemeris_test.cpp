@@ -177,7 +177,8 @@ TEST(EphemerisTest, MissingFilesCalculateNothing) {
   reopen_ephemeris();
   std::filesystem::remove_all(empty);
   EXPECT_EQ(positions.outcome, ChartPositions::Outcome::ephemeris_missing);
-  for (int placement = 1; placement <= 32; ++placement) EXPECT_EQ(positions.placement[placement], 0);
+  for (int placement = 1; placement <= 32; ++placement)
+    EXPECT_EQ(positions.placement[placement], 0);
   EXPECT_EQ(calculate_positions(greenwich(kJ2000)).outcome, ChartPositions::Outcome::calculated);
 }
 

@@ -94,8 +94,8 @@ TEST(SixChartTest, TheDemoChartsAreReproduced) {
 }
 
 TEST(SixChartTest, RecordBytesFollowTheLayout) {
-  const FormValues typed = {"edinburgh", "3", "5", "1900", "6.4015", "0", "3.11",
-                            "55.57",     "9", "T", "DEMO"};
+  const FormValues typed = {"edinburgh", "3",     "5", "1900", "6.4015", "0",
+                            "3.11",      "55.57", "9", "T",    "DEMO"};
   const BirthData data = checked(typed);
   const ChartPositions positions = calculate_positions(chart_request(data, {true, true, true}));
   const RecordBytes bytes = encode_chart(chart_record(data, positions));
@@ -110,9 +110,9 @@ TEST(SixChartTest, RecordBytesFollowTheLayout) {
     const auto b = mbf_double(value);
     return std::string(b.begin(), b.end());
   };
-  EXPECT_EQ(at(0, 30), "edinburgh" + std::string(21, ' '));  // the form writes the capitals
+  EXPECT_EQ(at(0, 30), "edinburgh" + std::string(21, ' '));          // the form writes the capitals
   EXPECT_EQ(at(30, 6), std::string("\x6c\x07\x03\x00\x05\x00", 6));  // 1900, 3, 5
-  EXPECT_EQ(at(36, 4), single(6.6708333f));  // 6 + 40/60 + 15/3600 hours
+  EXPECT_EQ(at(36, 4), single(6.6708333f));                          // 6 + 40/60 + 15/3600 hours
   EXPECT_EQ(at(40, 4), single(3.11f));
   EXPECT_EQ(at(44, 4), single(55.57f));
   EXPECT_EQ(at(48, 1), "G");
@@ -141,8 +141,8 @@ TEST(SixChartTest, SiderealChartsCarryTheAyanamsa) {
   EXPECT_NEAR(sidereal.Aux2, 23.85, 0.02);  // the listing marks it "S"
   EXPECT_EQ(tropical.Aux2, 0);              // and this one "T"
   for (int placement : {1, 10, 25, 32}) {
-    const double difference =
-        reduce360(static_cast<double>(tropical.Placement[placement] - sidereal.Placement[placement]));
+    const double difference = reduce360(
+        static_cast<double>(tropical.Placement[placement] - sidereal.Placement[placement]));
     EXPECT_NEAR(difference, sidereal.Aux2, 0.01) << placement;
   }
 }
@@ -183,8 +183,8 @@ TEST(SixChartTest, ALongitudeOfZeroIsStoredAsPresent) {
 }
 
 TEST(SixChartTest, MidnightIsStoredAs24OfTheDayBefore) {
-  const FormValues typed = {"MIDNIGHT", "1", "1", "1960", "0", "-1", "-18.04", "59.20", "9", "T",
-                            "DEMO"};
+  const FormValues typed = {"MIDNIGHT", "1",     "1", "1960", "0",   "-1",
+                            "-18.04",   "59.20", "9", "T",    "DEMO"};
   const ChartRecord chart = calculated_chart(typed);
   EXPECT_EQ(chart.Year, 1959);
   EXPECT_EQ(chart.Month, 12);
@@ -214,8 +214,17 @@ TEST(SixChartTest, CalculationsThatGiveNoChartAreLaidAtAField) {
 }
 
 TEST(SixTextTest, ResultHeadingAndCells) {
-  FormValues typed = {"PARIS 9:15:45 AM", "2", "14", "1965", "9.1545", "EUROPE/PARIS", "-2.20",
-                      "48.52",            "4", "S", "DEMO"};
+  FormValues typed = {"PARIS 9:15:45 AM",
+                      "2",
+                      "14",
+                      "1965",
+                      "9.1545",
+                      "EUROPE/PARIS",
+                      "-2.20",
+                      "48.52",
+                      "4",
+                      "S",
+                      "DEMO"};
   const BirthData data = checked(typed);
   const auto heading = result_heading(data);
   EXPECT_EQ(heading[0], "PARIS 9:15:45 AM");
@@ -238,8 +247,9 @@ TEST(SixTextTest, ResultHeadingAndCells) {
 }
 
 TEST(SixDefaultsTest, UserDefFillsThePlaceZoneAndHouses) {
-  const auto defaults = parse_user_defaults("\"51.30\"\r\n\"0.07\"\r\n\"0\"\r\n\"2\"\r\n\"N\"\r\n"
-                                            "\"Y\"\r\n\"Y\"\r\n");
+  const auto defaults = parse_user_defaults(
+      "\"51.30\"\r\n\"0.07\"\r\n\"0\"\r\n\"2\"\r\n\"N\"\r\n"
+      "\"Y\"\r\n\"Y\"\r\n");
   ASSERT_TRUE(defaults);
   const FormValues values = start_values(*defaults, "DEMO");
   EXPECT_EQ(values[kLatitudeField - 1], "51.30");

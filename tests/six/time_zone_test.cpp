@@ -58,9 +58,9 @@ TEST(TimeZoneTest, ZoneNamesAreFoundWithoutRegardToCase) {
 }
 
 TEST(TimeZoneTest, NamesOutsideTheZonesFindNothing) {
-  for (const char* name : {"", "NOWHERE/CITY", "../../etc/passwd", "Europe/../Europe/Paris",
-                           "EUROPE//PARIS", "RIGHT/EUROPE/PARIS", "LOCALTIME", "ZONE.TAB",
-                           "EUROPE", "/etc/passwd"}) {
+  for (const char* name :
+       {"", "NOWHERE/CITY", "../../etc/passwd", "Europe/../Europe/Paris", "EUROPE//PARIS",
+        "RIGHT/EUROPE/PARIS", "LOCALTIME", "ZONE.TAB", "EUROPE", "/etc/passwd"}) {
     EXPECT_FALSE(find_zone(name)) << name;
   }
 }
