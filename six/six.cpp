@@ -259,7 +259,10 @@ constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
 // Where the result screen shows the placements: bodies 1 to 12, 13 to 24
 // and the points 25 to 32, one column each.
 constexpr int kResultFirstRow = 9;
-constexpr int kResultColumns[3] = {6, 31, 56};
+constexpr int kResultColumns[3] = {7, 31, 55};
+// The result box's interior; its shadow falls two columns to the left.
+constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight = 75;
+constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
 
 void show_message(std::string_view text, ScreenBuffer& buffer) {
@@ -323,13 +326,13 @@ Next refuse(ProgramState& state, const Refusal& refusal, int field) {
 }
 
 void write_centred(std::string_view text, int row, int attribute) {
-  const int column = 4 + std::max(0, (74 - static_cast<int>(text.size())) / 2);
-  FASTPRT(text.substr(0, 74), row, column, attribute);
+  const int column = kResultLeft + std::max(0, (kResultWidth - static_cast<int>(text.size())) / 2);
+  FASTPRT(text.substr(0, kResultWidth), row, column, attribute);
 }
 
 void show_result(const BirthData& data, const ChartPositions& positions, const ChartRecord& chart) {
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
-  MAKEWIND(4, 4, 20, 77, 0, 15, 3, 0, 1, "");
+  MAKEWIND(kResultTop, kResultLeft, kResultBottom, kResultRight, 0, 15, 3, 0, 1, "");
   const auto heading = result_heading(data);
   write_centred(heading[0], 4, attribute_of(14, 3));
   write_centred(heading[1], 5, attribute_of(0, 3));

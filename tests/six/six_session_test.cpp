@@ -118,10 +118,10 @@ TEST_F(SixSessionTest, AChartTypedInIsShownSavedAndTheFormStartsOver) {
   EXPECT_NE(session.row(4).find("LONDON NOON 1 JAN 1950"), std::string::npos);
   EXPECT_NE(session.row(5).find(" 1/ 1/1950  12:00:00  Zone   0.00"), std::string::npos);
   EXPECT_NE(session.row(6).find("Placidus  Tropical"), std::string::npos);
-  EXPECT_EQ(session.text(9, 6, 19), "Sun 280.51 10CP31  ");
-  EXPECT_EQ(session.text(14, 6, 19), "Sat 169.44 19VI26 R");
-  EXPECT_EQ(session.text(9, 56, 19), "Asc  24.29 24AR17  ");
-  EXPECT_EQ(session.text(16, 56, 19), "M.C 279.60 09CP36  ");
+  EXPECT_EQ(session.text(9, 7, 19), "Sun 280.51 10CP31  ");
+  EXPECT_EQ(session.text(14, 7, 19), "Sat 169.44 19VI26 R");
+  EXPECT_EQ(session.text(9, 55, 19), "Asc  24.29 24AR17  ");
+  EXPECT_EQ(session.text(16, 55, 19), "M.C 279.60 09CP36  ");
   EXPECT_EQ(session.text(23, 4, 23), "Save In DEMO.DAT? [Y/n]");
   EXPECT_EQ(error_sounds(), 1);
   EXPECT_EQ(session.read_file("DEMO.DAT"), demo);  // nothing written yet
