@@ -30,6 +30,19 @@ void BM_OneChart(benchmark::State& state) {
 }
 BENCHMARK(BM_OneChart)->Unit(benchmark::kMicrosecond);
 
+// The same without the eight Uranian points (the user defaults' first-run
+// setting): the library reads their orbital elements anew for each point.
+void BM_OneChartWithoutUranians(benchmark::State& state) {
+  const BirthData data = london();
+  const Switches switches{true, true, false};
+  calculate_positions(chart_request(data, switches));
+  for (auto _ : state) {
+    const ChartPositions positions = calculate_positions(chart_request(data, switches));
+    benchmark::DoNotOptimize(chart_record(data, positions));
+  }
+}
+BENCHMARK(BM_OneChartWithoutUranians)->Unit(benchmark::kMicrosecond);
+
 void BM_TenThousandCharts(benchmark::State& state) {
   const BirthData data = london();
   ChartRequest request = chart_request(data, kEverything);
