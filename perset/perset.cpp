@@ -30,7 +30,7 @@ struct EntryTest {
   double lowest, highest;
 };
 constexpr EntryTest kEntryTests[kDefaultCount] = {
-    {false, -60, 60}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
+    {false, -66.33, 66.33}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
     {true, 0, 0},     {true, 0, 0},       {true, 0, 0},
 };
 
@@ -43,7 +43,7 @@ constexpr std::string_view kFirstRunText = "\"\",\"\",\"\",\"9\",\"Y\",\"Y\",\"N
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In user.def.";
 
 constexpr std::string_view kLatitudeHelp[] = {
-    "The Default Latitude should be from", "-60.00 to 60.00 denoting geographic",
+    "The Default Latitude should be from", "-66.33 to 66.33 denoting geographic",
     "degrees and minutes. Negative value", "latitude  means it  is South of the",
     "Earth's  Equator.  Positive  number", "means  it is  North of the Equator.",
     "Please read the documentation.",
