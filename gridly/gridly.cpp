@@ -35,6 +35,7 @@ constexpr std::string_view kEmptyDefaultTable = "QUOR";
 constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kNoCharts = "That Data Table Holds No Charts.";
 constexpr std::string_view kUnreadable = "That Data Table Cannot Be Read.";
+constexpr std::string_view kTooLarge = "That Data Table Is Too Large To Edit.";
 constexpr std::string_view kNotSavedLead = "Not Saved: ";
 constexpr std::string_view kReadOnly = "the table is read-only";
 constexpr std::size_t kMessageWidth = 44;  // the message box's text line
@@ -238,6 +239,7 @@ constexpr int kSunAt = 68;  // the first of the 32 placements
 // Records handled between two updates of the running number, and the
 // largest piece written to the disk at once.
 constexpr int kProgressRecords = 256;
+constexpr ChartNumber kLargestTable = 999999;
 
 const std::uint8_t* record_bytes(const GridTable& table, int number) {
   return table.bytes.data() + static_cast<std::size_t>(number - 1) * kRecordLength;
@@ -291,14 +293,21 @@ LoadResult load_table(const std::string& dos_name, const Progress& progress) {
       result.outcome = LoadResult::Outcome::missing;
       return result;
   }
+  DataTable& file = opening.table;
+  // The whole table is held in memory, and a chart's number has six places
+  // on the screen at most: a larger file (a sparse one can claim billions of
+  // records) is refused before anything is read.
+  if (file.count() > kLargestTable) {
+    result.outcome = LoadResult::Outcome::too_large;
+    return result;
+  }
   if (progress) progress(0);
 
-  DataTable& file = opening.table;
   GridTable& table = result.table;
   table.title = dos_name;
   table.file_name = file.file_name();
   table.writable = file.writable();
-  table.records = file.count();
+  table.records = static_cast<int>(file.count());
   const std::size_t record_bytes_total = static_cast<std::size_t>(table.records) * kRecordLength;
   const auto tail = static_cast<std::size_t>(file.length() - record_bytes_total);
   table.bytes.resize(record_bytes_total + tail);
@@ -341,15 +350,8 @@ std::string save_table(const GridTable& table, const Progress& progress) {
   if (!table.writable) return std::string(kReadOnly);
   // A table reached through a symbolic link is replaced where it lies, so
   // the link stays.
-  std::string target = table.file_name;
-  std::error_code error;
-  if (std::filesystem::is_symlink(target, error)) {
-    const std::filesystem::path real = std::filesystem::canonical(target, error);
-    if (!error) target = real.string();
-  }
-
   ReplacingFile file;
-  std::string reason = file.open(target);
+  std::string reason = file.open(table.file_name);
   if (!reason.empty()) return reason;
   const auto* data = reinterpret_cast<const char*>(table.bytes.data());
   int done = 0;
@@ -709,6 +711,25 @@ bool visit_cell(Grid& grid) {
 
 }  // namespace
 
+namespace {
+
+std::string_view failure_message(LoadResult::Outcome outcome) {
+  switch (outcome) {
+    case LoadResult::Outcome::missing:
+      return kNoTable;
+    case LoadResult::Outcome::no_charts:
+      return kNoCharts;
+    case LoadResult::Outcome::too_large:
+      return kTooLarge;
+    case LoadResult::Outcome::unreadable:
+    case LoadResult::Outcome::loaded:
+      break;
+  }
+  return kUnreadable;
+}
+
+}  // namespace
+
 bool edit_table(const Settings& settings, const std::string& table_name) {
   close_all_files();
   ScreenBuffer buffer{};
@@ -727,10 +748,7 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
     // The running number goes again: the form is what the user returns to.
     FASTPRT(std::string(kLoadingText.size() + kCounterPicture.size() + 4, ' '), kLoadingRow,
             kLoadingColumn, attribute(kLoadingColours));
-    message_box(loaded.outcome == LoadResult::Outcome::missing     ? kNoTable
-                : loaded.outcome == LoadResult::Outcome::no_charts ? kNoCharts
-                                                                   : kUnreadable,
-                buffer);
+    message_box(failure_message(loaded.outcome), buffer);
     return false;
   }
 

@@ -49,7 +49,8 @@ struct LoadResult {
     loaded,      // the table holds at least one chart
     missing,     // no file, an empty one (deleted) or no complete record
     unreadable,  // a directory, no permission, a read error
-    no_charts    // records, but none whose Sun is above 0
+    no_charts,   // records, but none whose Sun is above 0
+    too_large    // more records than the editor holds (999,999)
   } outcome = Outcome::missing;
   GridTable table;
   std::string reason;  // for unreadable

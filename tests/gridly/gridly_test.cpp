@@ -285,6 +285,16 @@ TEST_F(GridlyTest, ADefaultTableOfZeroBytesBecomesQuor) {
   EXPECT_NE(session.row(1).find("QUOR.DAT"), std::string::npos) << session.screen_dump();
 }
 
+// A sparse file claiming a million records is refused before it is read.
+TEST_F(GridlyTest, ATableTooLargeToHoldIsRefused) {
+  session.write_file("TEST.DAT", table_of(1));
+  std::filesystem::resize_file(session.directory() / "TEST.DAT", 400ull * 1000000);
+  script({keys::F1});
+  run();
+  EXPECT_EQ(session.text(12, 20, 37), "That Data Table Is Too Large To Edit.");
+  EXPECT_EQ(std::filesystem::file_size(session.directory() / "TEST.DAT"), 400ull * 1000000);
+}
+
 // An empty slot before a chart has no row: the grid shows every chart by
 // its own number, and the slot goes back untouched.
 TEST_F(GridlyTest, EmptySlotsAreSkippedAndKeptByteForByte) {
@@ -720,6 +730,18 @@ TEST_F(GridlyTest, ASaveWritesThePaddedLabelDatesAndRealsWhereTheyBelong) {
   std::memcpy(&expected[kTimeAt], time.data(), 4);
   EXPECT_EQ(table(), expected);
   EXPECT_EQ(table().substr(kReservedAt), table_of(1).substr(kReservedAt));
+}
+
+TEST_F(GridlyTest, ATableReachedThroughALinkIsSavedWhereItLies) {
+  std::filesystem::create_directory(session.directory() / "real");
+  session.write_file("real/TABLE.DAT", table_of(2));
+  std::filesystem::create_symlink("real/TABLE.DAT", session.directory() / "TEST.DAT");
+  script({keys::F1});
+  text("Z");
+  script({keys::Enter, keys::F1});
+  run();
+  EXPECT_TRUE(std::filesystem::is_symlink(session.directory() / "TEST.DAT"));
+  EXPECT_EQ(session.read_file("real/TABLE.DAT").substr(0, 30), "Z" + blanks(29));
 }
 
 // A write that fails (here the file-size limit, as a full disk would) leaves
