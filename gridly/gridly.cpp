@@ -454,7 +454,8 @@ struct Grid {
 int attribute(Colours colours) { return attribute_of(colours.foreground, colours.background); }
 
 // Both tones tell the user that a key had no effect: they sound whatever
-// the sound setting, like the error sound.
+// the sound setting, like the error sound, but as tones of their own (where
+// there is no tone device they are not heard; the cell shows its old value).
 void play_tones(int first, int last, int step, double ticks) {
   for (int frequency = first; step > 0 ? frequency <= last : frequency >= last; frequency += step) {
     SOUND(frequency, ticks);
