@@ -25,8 +25,6 @@ namespace quor::six {
 // The program's constant tables (screen, fields, help, house list) are in
 // six/profile.h.
 
-inline constexpr std::string_view kUserDefaultsFile = "user.def";
-
 // --- Defaults ----------------------------------------------------------------
 
 namespace {
@@ -38,27 +36,8 @@ bool switch_on(std::string_view value) { return value == "Y" || value == "y"; }
 
 }  // namespace
 
-std::optional<UserDefaults> parse_user_defaults(std::string_view text) {
-  UserDefaults values;
-  std::size_t at = 0;
-  for (std::string& value : values) {
-    const std::size_t open = text.find('"', at);
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    value = std::string(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return values;
-}
-
 UserDefaults read_user_defaults() {
-  if (!file_exists(kUserDefaultsFile)) return kFirstRunDefaults;
-  std::ifstream file(resolve(kUserDefaultsFile), std::ios::binary);
-  if (!file) return kFirstRunDefaults;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return kFirstRunDefaults;
-  return parse_user_defaults(text).value_or(kFirstRunDefaults);
+  return quor::read_user_defaults().value_or(kFirstRunDefaults);
 }
 
 Switches switches_of(const UserDefaults& defaults) {
