@@ -105,7 +105,7 @@ TEST_F(ZeroSession, EveryFieldWrittenGivesTheRecordInItsLayout) {
                           std::string(28, ' ') + "TAIL");
 }
 
-TEST_F(ZeroSession, TheSeparatorAddedIsShownAndSaid) {
+TEST(ZeroSessions, TheSeparatorAddedIsShownAndSaid) {
   for (const bool box_closed : {false, true}) {
     SCOPED_TRACE(box_closed);
     Session one;
@@ -129,7 +129,7 @@ TEST_F(ZeroSession, TheSeparatorAddedIsShownAndSaid) {
   }
 }
 
-TEST_F(ZeroSession, AMissingDirectoryIsRefusedAndTheOldPathStays) {
+TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
   for (const bool box_closed : {false, true}) {
     SCOPED_TRACE(box_closed);
     Session one;
@@ -150,15 +150,18 @@ TEST_F(ZeroSession, AMissingDirectoryIsRefusedAndTheOldPathStays) {
       EXPECT_EQ(one.attribute(15, kValueColumn), 0x3e);
     }
   }
-  session.write_config("DEMO", 'N', "old/");
-  make_directory("old");
-  machine().type(keys::Up);
-  machine().type_text("nowhere");
-  machine().type(keys::Enter);
-  machine().type("x");
-  machine().type(keys::F1);
-  EXPECT_EQ(run().why, Why::handed_over);
-  EXPECT_EQ(config(), record("", "DEMO", "N", "old/"));
+  // F1 then saves the old path.
+  Session saved;
+  std::filesystem::create_directories(saved.directory() / "old");
+  saved.write_config("DEMO", 'N', "old/");
+  auto& machine = saved.backend();
+  machine.type(keys::Up);
+  machine.type_text("nowhere");
+  machine.type(keys::Enter);
+  machine.type("x");
+  machine.type(keys::F1);
+  EXPECT_EQ(saved.run(run_zero).why, Why::handed_over);
+  EXPECT_EQ(saved.read_file("QUOR-50.CFG"), record("", "DEMO", "N", "old/"));
 }
 
 TEST_F(ZeroSession, APathWithNoRoomForItsSeparatorIsRefused) {
@@ -173,8 +176,7 @@ TEST_F(ZeroSession, APathWithNoRoomForItsSeparatorIsRefused) {
   EXPECT_EQ(error_sounds(), 1);
 }
 
-TEST_F(ZeroSession, FieldsTakeOnlyTheirCharacters) {
-  session.write_config("", 'N');
+TEST(ZeroSessions, FieldsTakeOnlyTheirCharacters) {
   struct Case {
     int field;
     const char* typed;
@@ -224,7 +226,7 @@ TEST_F(ZeroSession, SpaceOpensTheFieldsHelp) {
   EXPECT_EQ(session.text(9, 24, 33), "Enter Y to hear the sound effects");
 }
 
-TEST_F(ZeroSession, ValuesTheFileHeldAreCheckedAtSave) {
+TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
   struct Case {
     std::string file;
     const char* message;
@@ -296,7 +298,7 @@ TEST_F(ZeroSession, AReadOnlyDirectoryKeepsTheOldFile) {
 
 // The menu reads the file when it starts: its help window sounds ZOUT1 only
 // once the sound has been saved as on.
-TEST_F(ZeroSession, TheMenuFollowsTheSavedSoundSetting) {
+TEST(ZeroSessions, TheMenuFollowsTheSavedSoundSetting) {
   for (const char* flag : {"Y", "N"}) {
     SCOPED_TRACE(flag);
     Session one;
