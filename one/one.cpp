@@ -3,9 +3,18 @@
 #include <span>
 #include <string_view>
 
+#include "common/data_table.h"
+#include "common/form.h"
+#include "common/lookup.h"
+#include "common/module.h"
+#include "common/printer_dialogs.h"
+#include "common/runner.h"
 #include "lib/console.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/sign.h"
+#include "lib/sound.h"
 #include "lib/window.h"
 #include "one/house_search.h"
 
@@ -15,48 +24,18 @@ namespace {
 
 // --- The program's constants ---------------------------------------------------
 
-struct Field {
-  int row, column;
-  std::string_view prompt;
-  int max_length;
-  std::string_view picture;
-};
-constexpr Field kOneFields[] = {
+constexpr FormField kOneFields[] = {
     {10, 20, "Chart Number: ", 5, "#####"},
     {13, 17, "Data Table Name: ", 8, "\\      \\"},
     {16, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
 constexpr int kNumberField = 1, kTableField = 2, kPrinterField = 3;
 
-struct ScreenLayout {
-  int top, left, bottom, right;  // work box interior
-  std::string_view title;
-  int title_column;
-  int key_row, key_column;
-};
-constexpr ScreenLayout kScreen{6, 12, 19, 70, "Display A Chart", 33, 24, 6};
-
-struct KeyName {
-  std::string_view name, meaning;
-};
-constexpr KeyName kFormKeys[] = {
+constexpr KeyBarItem kFormKeys[] = {
     {"F1 ", "- Display"}, {"   F2 ", "- Exit"},         {"   F3 ", "- Find"},
     {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
 };
 
-// The help window of the analysis forms: OH1 and OH2, 25 seconds.
-struct HelpPlace {
-  int top, left, bottom, right, frame, foreground, background, shadow;
-  std::string_view title;
-  int column;
-  double timeout;
-};
-constexpr HelpPlace kHelpPlace{9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", 17, 25};
-
-struct HelpText {
-  int first_row;
-  std::span<const std::string_view> lines;
-};
 constexpr std::string_view kNumberHelp[] = {
     "Enter the number of  the chart you wish to see.",
     "The chart's number may be found by using Option",
@@ -92,17 +71,58 @@ constexpr std::string_view kFragmentHelp[] = {
     "receive and error. Quor-5.0 will  enter for you",
     "the number in the first field.",
 };
-// Fields 1 to 3, then the label-fragment dialog.
-constexpr HelpText kHelpTexts[] = {
-    {10, kNumberHelp}, {9, kTableHelp}, {10, kPrinterHelp}, {9, kFragmentHelp}};
+
+std::span<const std::string_view> help_lines(int field) {
+  switch (field) {
+    case kNumberField:
+      return kNumberHelp;
+    case kTableField:
+      return kTableHelp;
+    case kPrinterField:
+      return kPrinterHelp;
+    default:
+      return kFragmentHelp;
+  }
+}
 
 constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
 constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
-// "There Are Only" + count as a number is written + " Charts in Table " +
-// the full file name.
-constexpr std::string_view kOnlyLead = "There Are Only";
-constexpr std::string_view kOnlyTrail = " Charts in Table ";
+constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
+
+std::string beyond_count(int count, std::string_view file_name, std::string_view) {
+  return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
+}
+
+// Space is never text: it opens help, as F4 does.
+EditRules field_rules(int) { return {.space_is_text = false}; }
+
+constexpr ProgramProfile kProfile{
+    .screen = {6, 12, 19, 70, "Display A Chart", 33, 24, 6, kFormKeys},
+    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .fields = kOneFields,
+    .strip = ConfigStrip::all,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 17,
+    .resume_after_help = false,
+    .lookup =
+        {
+            .table_field = kTableField,
+            .empty_table_message = kEmptyTable,
+            .beyond_count_message = beyond_count,
+            .field_after_empty_table = kTableField,
+            .redraw_current_after_check = true,
+            // A chart found goes into the chart-number field from any field.
+            .fragment_target = [](int) { return kNumberField; },
+            .dialog_rules = {.space_is_text = false},
+            .dialog_help_on_f4 = true,
+            .dialog_space_help = true,
+            .printer_field = kPrinterField,
+            .printer_not_ready_message = kPrinterNotReady,
+        },
+};
 
 // --- The display ---------------------------------------------------------------
 
@@ -133,7 +153,7 @@ constexpr std::string_view kCuspPicture = "##: \\    \\";
 constexpr std::string_view kCuspGap = "  ";
 constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 
-constexpr KeyName kDisplayKeys[] = {
+constexpr KeyBarItem kDisplayKeys[] = {
     {"F2 ", "- New Chart   "}, {"F9 ", "- Printer   "}, {"F10 ", "- Shell To DOS"}};
 constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
 
@@ -161,16 +181,6 @@ std::string joined(const std::vector<std::string>& texts, std::string_view gap) 
     line += text;
   }
   return without_trailing_blanks(line);
-}
-
-void draw_key_names(int row, int column, std::span<const KeyName> keys) {
-  LOCATE(row, column, false);
-  for (const KeyName& key : keys) {
-    COLOR(14, 1);
-    PRINT(key.name);
-    COLOR(15, 1);
-    PRINT(key.meaning);
-  }
 }
 
 // A bar in 6 on 0 on the blank border above a box interior, spanning the
@@ -293,7 +303,7 @@ void draw_chart_display(int number, const ChartRecord& chart) {
     FASTPRT(cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
   }
 
-  draw_key_names(kDisplayKeyRow, kDisplayKeyColumn, kDisplayKeys);
+  draw_key_bar(kDisplayKeyRow, kDisplayKeyColumn, kDisplayKeys, 14, 1);
 }
 
 std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
@@ -311,6 +321,73 @@ std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
   return lines;
 }
 
-void run_one() {}
+namespace {
+
+// --- The flow ------------------------------------------------------------------
+
+void start_values(ProgramState& program) {
+  program.form.value(kTableField) = program.settings.config.DefaultTable;
+  program.form.value(kPrinterField) = "N";
+}
+
+// The report as one printer job, handed over when the files are closed.
+void print_chart(int number, const ChartRecord& chart) {
+  for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
+  LPRINT_FORM_FEED();
+  close_all_files();
+}
+
+// The display's keys until F2, which starts the program over.
+Next display_keys(ProgramState& program, int number, const ChartRecord& chart) {
+  for (;;) {
+    Key key;
+    ONECHR(key);
+    if (key == keys::F2) return kDone;
+    if (key == keys::F9) {
+      int status = 0;
+      PCHECK(status);
+      if (status == kPrinterReadyResult) {
+        print_chart(number, chart);
+      } else {
+        message_box(kPrinterNotReady, program.buffer);
+      }
+    } else if (key == keys::F10) {
+      shell_sequence(program.settings, program.buffer);
+    } else {
+      FWEET();
+    }
+  }
+}
+
+// F1: the checks in the order of the analysis programs (the chart number,
+// the printer, the table, the number against the count), then the display.
+Next display_chart(ProgramState& program, int, const std::string&) {
+  const int number = chart_number(program.form.value(kNumberField));
+  if (number < 1) {
+    message_box(kNumberBelowOne, program.buffer);
+    return kGoOn;
+  }
+  if (!printer_check_at_process(program)) return kGoOn;
+  std::optional<DataTable> table = open_table_for_process(program, {number});
+  if (!table) return kGoOn;
+  const std::optional<ChartRecord> chart = ReadChart(*table, number);
+  CloseTable(*table);
+  if (!chart) {
+    message_box(kUnreadable, program.buffer);
+    return kGoOn;
+  }
+  draw_chart_display(number, *chart);
+  if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
+  return display_keys(program, number, *chart);
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, display_chart},     {keys::F2, leave_program},   {keys::F3, find_chart},
+    {keys::F4, show_field_help},   {keys::Space, show_field_help}, {keys::F10, open_shell},
+};
+
+}  // namespace
+
+void run_one() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor
