@@ -260,6 +260,17 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
   }
 }
 
+// A path the file held without its separator gets it at F1, and is saved.
+TEST_F(ZeroSession, SavingClosesAStoredPath) {
+  make_directory("data");
+  session.write_config("DEMO", 'N', "data");
+  machine().type(keys::F1);
+  machine().type("x");  // the box that says so
+  const platform::ProgramStopped stopped = run();
+  EXPECT_EQ(stopped.why, Why::handed_over);
+  EXPECT_EQ(config(), record("", "DEMO", "N", "data/"));
+}
+
 TEST_F(ZeroSession, AFailedSaveKeepsTheOldFileAndTheForm) {
   const std::string old_file = record("SPARE", "OLD", "N", "") + "TAIL";
   session.write_file("QUOR-50.CFG", old_file);
