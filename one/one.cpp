@@ -231,7 +231,9 @@ std::string placement_text(const ListedPlacement& entry, bool houses) {
     text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
                             : std::string(kHousePicture.size(), ' ');
   }
-  return text;
+  // A value too wide for its picture (no longitude, a damaged record) is
+  // cut so that the columns stay where they are.
+  return fit_text(text, column_heading(houses).size());
 }
 
 std::string column_heading(bool houses) {

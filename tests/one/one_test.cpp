@@ -237,6 +237,18 @@ TEST_F(DisplayTest, AbsentBodiesAreLeftOutAndTheColumnsCloseUp) {
   EXPECT_EQ(at(14, 6, 72), std::string(72, ' '));
 }
 
+TEST_F(DisplayTest, AValueBeyondAnyLongitudeKeepsTheColumns) {
+  ChartRecord chart = small_chart();
+  chart.Placement[1] = 1e30f;
+  chart.Placement[2] = 1234.5f;
+  draw_chart_display(3, chart);
+  EXPECT_EQ(at(9, 6, 4), "Sun ");
+  EXPECT_EQ(at(9, 28, 3), "   ");
+  EXPECT_EQ(at(9, 31, 22), "Moo  67.25 07GE15    2");
+  EXPECT_EQ(at(10, 28, 3), "   ");
+  EXPECT_EQ(at(10, 31, 22), "Nod  12.08 12AR05 R  1");
+}
+
 // Every chart of the demonstration table, against the stored bytes read here
 // and the signs and houses worked out here.
 TEST_F(DisplayTest, DemoChartsShowTheirStoredPlacements) {
