@@ -1,6 +1,11 @@
-// The houses of a chart: its twelve cusps, and the house a placement stands
-// in among them. The house-grid programs place their charts the same way.
+// The houses of a chart: its twelve cusps, and the house a longitude stands
+// in among them. The house-grid programs place their charts this way; where
+// their grid is part of the build, its house search is the one used here.
 #pragma once
+
+#if __has_include("housegrid/house_grid.h")
+#include "housegrid/house_grid.h"
+#else
 
 #include <array>
 
@@ -11,22 +16,21 @@ namespace quor {
 // Cusps 1 to 12 (index 0 unused): 1 to 6 are placements 25 to 30 of the
 // chart, 7 to 12 the points opposite them, reduced into 0 up to 360.
 using HouseCusps = std::array<float, 13>;
-HouseCusps house_cusps(const ChartRecord& chart);
+HouseCusps chart_cusps(const ChartRecord& chart);
 
-// False when none of the cusps 1 to 6 is present (all stored as 0 or less):
-// the chart was cast without houses.
-bool has_house_cusps(const ChartRecord& chart);
+// The house (1 to 12) a longitude falls in among the cusps: the first house
+// whose interval from its cusp up to the next one holds it (both ends count,
+// so a longitude on a cusp goes to the house tested first); failing that the
+// house holding 0 degrees (the one whose cusp is above the next); 0 when
+// neither exists (all cusps equal).
+int house_search(const HouseCusps& cusps, float longitude);
 
-// The bodies (placements 1 to 24) and the Vertex (31) are placed in houses;
-// the cusps themselves and the Midheaven never are.
-bool placed_in_houses(int placement);
-
-// The house 1 to 12 of a longitude, or 0 when it is not placed: a longitude
-// of exactly 0 counts as absent, and cusps that are all equal make no
-// houses (only a longitude right on them falls in house 1). A longitude on a cusp between two houses that do not hold 0
-// degrees goes to the house tested first (the lower-numbered); one before
-// the first cusp after 0 degrees or after the last one before it goes to
-// the house that holds 0 degrees.
-int house_of(float longitude, const HouseCusps& cusps);
+// Only the bodies and the Vertex are placed into houses; the cusps and the
+// Midheaven never are.
+constexpr bool is_placed_point(int placement) {
+  return (placement >= 1 && placement <= kBodyCount) || placement == 31;
+}
 
 }  // namespace quor
+
+#endif

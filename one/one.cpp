@@ -157,7 +157,7 @@ constexpr KeyBarItem kDisplayKeys[] = {
     {"F2 ", "- New Chart   "}, {"F9 ", "- Printer   "}, {"F10 ", "- Shell To DOS"}};
 constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
 
-constexpr int kVertex = 31, kMidheaven = 32;
+constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
 std::string without_trailing_blanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -197,7 +197,7 @@ void draw_bar(int top, std::string_view text_at_columns, int text_column) {
 
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
   const bool houses = has_house_cusps(chart);
-  const HouseCusps cusps = house_cusps(chart);
+  const HouseCusps cusps = chart_cusps(chart);
   std::vector<ListedPlacement> entries;
   for (int k = 1; k <= kPlacementCount; ++k) {
     const float longitude = chart.Placement[k];
@@ -205,10 +205,17 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
     const bool retrograde =
         k <= kBodyCount && static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
         chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
-    const int house = houses && placed_in_houses(k) ? house_of(longitude, cusps) : 0;
+    const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
     entries.push_back({k, longitude, retrograde, house});
   }
   return entries;
+}
+
+bool has_house_cusps(const ChartRecord& chart) {
+  for (int placement = kFirstCusp; placement < kFirstCusp + 6; ++placement) {
+    if (chart.Placement[static_cast<std::size_t>(placement)] > 0) return true;
+  }
+  return false;
 }
 
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
@@ -253,7 +260,7 @@ std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart) {
 
 std::vector<std::string> cusp_lines(const ChartRecord& chart) {
   if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
-  const HouseCusps cusps = house_cusps(chart);
+  const HouseCusps cusps = chart_cusps(chart);
   std::vector<std::string> lines;
   for (int first : {1, 7}) {
     std::vector<std::string> texts;

@@ -21,6 +21,10 @@ struct ListedPlacement {
 };
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart);
 
+// False when none of the cusps 1 to 6 is present (all stored as 0 or less):
+// the chart was cast without houses, and the display shows none.
+bool has_house_cusps(const ChartRecord& chart);
+
 // The texts of the display, one line each, without trailing blanks.
 // Heading: the chart number and label; date, time, zone, longitude and
 // latitude; chart type, "T" or "S", house system.

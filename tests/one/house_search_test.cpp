@@ -1,6 +1,8 @@
 // The house search: cusps from a chart and the house of a longitude.
 #include "one/house_search.h"
 
+#include "one/one.h"
+
 #include <gtest/gtest.h>
 
 namespace quor {
@@ -13,11 +15,11 @@ ChartRecord chart_with_cusps(std::array<float, 6> first_six) {
 }
 
 TEST(HouseCusps, SevenToTwelveLieOppositeOneToSix) {
-  const HouseCusps cusps = house_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250}));
+  const HouseCusps cusps = chart_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250}));
   const float expected[13] = {0, 100, 130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70};
   for (int house = 1; house <= 12; ++house) EXPECT_FLOAT_EQ(cusps[house], expected[house]) << house;
   // An Ascendant of 180 puts the Descendant at 0, not 360.
-  EXPECT_EQ(house_cusps(chart_with_cusps({180, 210, 240, 270, 300, 330}))[7], 0.0f);
+  EXPECT_EQ(chart_cusps(chart_with_cusps({180, 210, 240, 270, 300, 330}))[7], 0.0f);
 }
 
 TEST(HouseCusps, AChartCastWithoutHousesHasNone) {
@@ -29,7 +31,7 @@ TEST(HouseCusps, AChartCastWithoutHousesHasNone) {
 
 TEST(HouseSearch, LongitudesFallInTheHousesTheirCuspsBound) {
   // House 9 runs from 340 through 0 to 10.
-  const HouseCusps cusps = house_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250}));
+  const HouseCusps cusps = chart_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250}));
   struct Case {
     float longitude;
     int house;
@@ -46,24 +48,23 @@ TEST(HouseSearch, LongitudesFallInTheHousesTheirCuspsBound) {
       {350, 9, "between the last cusp and 360"},
       {5, 9, "between 0 and the first cusp"},
       {359.99f, 9, "just below 360"},
-      {0, 0, "exactly 0: absent"},
       {-5, 9, "a negative value is searched like any other"},
   };
-  for (const Case& c : cases) EXPECT_EQ(house_of(c.longitude, cusps), c.house) << c.why;
+  for (const Case& c : cases) EXPECT_EQ(house_search(cusps, c.longitude), c.house) << c.why;
 }
 
 TEST(HouseSearch, CuspsAllEqualPlaceNothingOffThem) {
   HouseCusps equal{};
   equal.fill(50);
-  EXPECT_EQ(house_of(100, equal), 0);
-  EXPECT_EQ(house_of(49.5f, equal), 0);
-  EXPECT_EQ(house_of(50, equal), 1);
+  EXPECT_EQ(house_search(equal, 100), 0);
+  EXPECT_EQ(house_search(equal, 49.5f), 0);
+  EXPECT_EQ(house_search(equal, 50), 1);
 }
 
 TEST(HouseSearch, OnlyBodiesAndTheVertexArePlaced) {
-  for (int k = 1; k <= 24; ++k) EXPECT_TRUE(placed_in_houses(k)) << k;
-  for (int k : {0, 25, 26, 30, 32, 33}) EXPECT_FALSE(placed_in_houses(k)) << k;
-  EXPECT_TRUE(placed_in_houses(31));
+  for (int k = 1; k <= 24; ++k) EXPECT_TRUE(is_placed_point(k)) << k;
+  for (int k : {0, 25, 26, 30, 32, 33}) EXPECT_FALSE(is_placed_point(k)) << k;
+  EXPECT_TRUE(is_placed_point(31));
 }
 
 }  // namespace
