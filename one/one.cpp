@@ -32,7 +32,7 @@ constexpr FormField kOneFields[] = {
 constexpr int kNumberField = 1, kTableField = 2, kPrinterField = 3;
 
 constexpr KeyBarItem kFormKeys[] = {
-    {"F1 ", "- Display"}, {"   F2 ", "- Exit"},         {"   F3 ", "- Find"},
+    {"F1 ", "- Display"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
     {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
 };
 
@@ -159,11 +159,6 @@ constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
-std::string without_trailing_blanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 bool listed(int placement) {
   return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
 }
@@ -180,7 +175,7 @@ std::string joined(const std::vector<std::string>& texts, std::string_view gap) 
     if (!line.empty()) line += gap;
     line += text;
   }
-  return without_trailing_blanks(line);
+  return remove_trailing_blanks(line);
 }
 
 // A bar in 6 on 0 on the blank border above a box interior, spanning the
@@ -202,9 +197,9 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
   for (int k = 1; k <= kPlacementCount; ++k) {
     const float longitude = chart.Placement[k];
     if (!listed(k) || !(longitude > 0)) continue;
-    const bool retrograde =
-        k <= kBodyCount && static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
-        chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
+    const bool retrograde = k <= kBodyCount &&
+                            static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
+                            chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
     const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
     entries.push_back({k, longitude, retrograde, house});
   }
@@ -220,20 +215,19 @@ bool has_house_cusps(const ChartRecord& chart) {
 
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
   return {
-      without_trailing_blanks(print_using(kNumberPicture, {number}) + chart.Name),
+      remove_trailing_blanks(print_using(kNumberPicture, {number}) + chart.Name),
       print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
                                   chart.Longitude, chart.Latitude}),
-      without_trailing_blanks(print_using(
-          kKindPicture, {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T",
-                         chart.HouseSystem})),
+      remove_trailing_blanks(print_using(
+          kKindPicture,
+          {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem})),
   };
 }
 
 std::string placement_text(const ListedPlacement& entry, bool houses) {
-  std::string text =
-      print_using(kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)],
-                                  entry.longitude, sign_of(entry.longitude),
-                                  entry.retrograde ? "R" : " "});
+  std::string text = print_using(
+      kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)], entry.longitude,
+                      sign_of(entry.longitude), entry.retrograde ? "R" : " "});
   if (houses) {
     text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
                             : std::string(kHousePicture.size(), ' ');
@@ -279,7 +273,7 @@ void draw_chart_display(int number, const ChartRecord& chart) {
   const std::array<std::string, 3> heading = heading_lines(number, chart);
   const std::string number_text = print_using(kNumberPicture, {number});
   FASTPRT(number_text, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(without_trailing_blanks(chart.Name), kHeadingRow,
+  FASTPRT(remove_trailing_blanks(chart.Name), kHeadingRow,
           kHeadingColumn + static_cast<int>(number_text.size()), attribute_of(14, 1));
   FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
   FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
@@ -292,7 +286,7 @@ void draw_chart_display(int number, const ChartRecord& chart) {
     headings.replace(static_cast<std::size_t>(column - kEntryColumns[0]), heading_text.size(),
                      heading_text);
   }
-  draw_bar(kListTop, without_trailing_blanks(headings), kEntryColumns[0]);
+  draw_bar(kListTop, remove_trailing_blanks(headings), kEntryColumns[0]);
   const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
   FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
   FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
@@ -391,8 +385,8 @@ Next display_chart(ProgramState& program, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, display_chart},     {keys::F2, leave_program},   {keys::F3, find_chart},
-    {keys::F4, show_field_help},   {keys::Space, show_field_help}, {keys::F10, open_shell},
+    {keys::F1, display_chart},   {keys::F2, leave_program},      {keys::F3, find_chart},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 
 }  // namespace

@@ -33,20 +33,23 @@ constexpr KeyBarItem kKeyBar[] = {
     {"SPACE ", "- Help  "}, {"F1 ", "- Save"}, {"  F2 ", "- Abort"}, {"  F10 ", "- Shell To DOS"}};
 
 constexpr std::string_view kTableHelp[] = {
-    "The Default  Data Table is the one",  "every option offers first.  Enter",
-    "its name  without  an  extension:",   "letters, digits, - and _, up to 8",
-    "characters. Quor-5.0 looks for it",   "in the Data Path. To  leave it out",
+    "The Default  Data Table is the one", "every option offers first.  Enter",
+    "its name  without  an  extension:",  "letters, digits, - and _, up to 8",
+    "characters. Quor-5.0 looks for it",  "in the Data Path. To  leave it out",
     "hit Ctrl-D to clear the field.",
 };
 constexpr std::string_view kSoundHelp[] = {
     "Enter Y to hear the sound effects",  "of Quor-5.0 when  windows open and",
-    "close, or N to keep them  quiet.",    "The error  sound  for a wrong key",
+    "close, or N to keep them  quiet.",   "The error  sound  for a wrong key",
     "is heard either way. The menu will", "follow the new setting at once.",
 };
 constexpr std::string_view kPathHelp[] = {
-    "The Data Path is the  directory in", "which your Data Tables  are kept.",
-    "Leave it empty (Ctrl-D clears it)",  "for the directory Quor-5.0 runs in.",
-    "The directory must exist. If  you",  "leave off the closing \\, Quor-5.0",
+    "The Data Path is the  directory in",
+    "which your Data Tables  are kept.",
+    "Leave it empty (Ctrl-D clears it)",
+    "for the directory Quor-5.0 runs in.",
+    "The directory must exist. If  you",
+    "leave off the closing \\, Quor-5.0",
     "adds it for you.",
 };
 constexpr std::span<const std::string_view> kHelpTexts[] = {kTableHelp, kSoundHelp, kPathHelp};
@@ -151,8 +154,8 @@ bool valid_table_name(std::string_view name) {
 bool valid_sound_flag(std::string_view flag) { return flag == "Y" || flag == "N"; }
 
 char closing_separator(std::string_view path) {
-  const bool dos_form = path.find('\\') != std::string_view::npos ||
-                        (path.size() >= 2 && path[1] == ':');
+  const bool dos_form =
+      path.find('\\') != std::string_view::npos || (path.size() >= 2 && path[1] == ':');
   return dos_form && path.find('/') == std::string_view::npos ? '\\' : '/';
 }
 
@@ -186,9 +189,7 @@ bool save_defaults(const SystemDefaults& values) {
   // form does not show is lost; a file that cannot be read is left alone.
   const std::optional<std::string> old_bytes = read_config_bytes();
   if (!old_bytes) return false;
-  return write_file_atomically(kConfigFileName,
-                                         config_file_bytes(*old_bytes, values))
-      .empty();
+  return write_file_atomically(kConfigFileName, config_file_bytes(*old_bytes, values)).empty();
 }
 
 namespace {
@@ -260,7 +261,8 @@ Next clear_field(ProgramState& program, int field, const std::string&) {
 }
 
 Next show_help(ProgramState& program, int field, const std::string&) {
-  const std::string title = std::string(kHelpTitle) + std::string(kDefaultsFields[field - 1].prompt);
+  const std::string title =
+      std::string(kHelpTitle) + std::string(kDefaultsFields[field - 1].prompt);
   help_window(help_style(title), kHelpTexts[field - 1], kHelpRow, kHelpColumn, program.settings,
               program.buffer);
   return kGoOn;
@@ -289,12 +291,12 @@ Next save_and_leave(ProgramState& program, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_help},           {keys::F1, save_and_leave},
-    {keys::F2, leave_program},          {keys::F10, open_shell},
-    {keys::CtrlD, clear_field},         {keys::Enter, checked_next},
-    {keys::Tab, checked_next},          {keys::Down, checked_next},
-    {keys::Right, checked_next},        {keys::Up, checked_previous},
-    {keys::Left, checked_previous},     {keys::ShiftTab, checked_previous},
+    {keys::Space, show_help},       {keys::F1, save_and_leave},
+    {keys::F2, leave_program},      {keys::F10, open_shell},
+    {keys::CtrlD, clear_field},     {keys::Enter, checked_next},
+    {keys::Tab, checked_next},      {keys::Down, checked_next},
+    {keys::Right, checked_next},    {keys::Up, checked_previous},
+    {keys::Left, checked_previous}, {keys::ShiftTab, checked_previous},
 };
 
 // The file as it is now; one that cannot be read shows blanks.

@@ -1,9 +1,9 @@
 // The house search: cusps from a chart and the house of a longitude.
 #include "one/house_search.h"
 
-#include "one/one.h"
-
 #include <gtest/gtest.h>
+
+#include "one/one.h"
 
 namespace quor {
 namespace {

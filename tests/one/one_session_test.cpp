@@ -49,7 +49,7 @@ TestChart small_chart() {
   chart.latitude = 51.3f;
   chart.house_system = "Equal";
   const std::pair<int, float> placements[] = {
-      {1, 280.5f}, {2, 299.99f}, {4, 182.4f}, {10, 67.25f}, {11, 12.08f}, {25, 10},  {26, 40},
+      {1, 280.5f}, {2, 299.99f}, {4, 182.4f}, {10, 67.25f}, {11, 12.08f}, {25, 10},     {26, 40},
       {27, 70},    {28, 100},    {29, 130},   {30, 160},    {31, 190},    {32, 280.75f}};
   for (const auto& [k, x] : placements) chart.placement[static_cast<std::size_t>(k - 1)] = x;
   chart.retro[3] = 'R';
@@ -115,10 +115,11 @@ TEST_F(OneSession, ChecksComeInTheirOrder) {
        {"3", Enter, "NOPE", Enter, "Y", Enter, F1},
        false,
        "Printer Does Not Report Ready.              "},
-      {"missing table", {"3", Enter, "NOPE", Enter, F1}, true,
+      {"missing table",
+       {"3", Enter, "NOPE", Enter, F1},
+       true,
        "That Data Table Is Empty Or Not Found.      "},
-      {"beyond the count", {"17", Enter, F1}, true,
-       "There Are Only 16 Charts in Table DEMO.DAT  "},
+      {"beyond the count", {"17", Enter, F1}, true, "There Are Only 16 Charts in Table DEMO.DAT  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,8 +207,8 @@ TEST(OneSessions, F2OnTheFormGoesBackToTheMenu) {
 
 TEST_F(OneSession, PrintedReportMatchesTheFixture) {
   session.write_file("SMALL.DAT", testing::chart_bytes(TestChart{}) +
-                                       testing::chart_bytes(TestChart{}) +
-                                       testing::chart_bytes(small_chart()));
+                                      testing::chart_bytes(TestChart{}) +
+                                      testing::chart_bytes(small_chart()));
   machine().type_text("3");
   machine().type(keys::Enter);
   machine().type_text("SMALL");
@@ -226,8 +227,8 @@ TEST_F(OneSession, PrintedReportMatchesTheFixture) {
     Session again;
     again.write_config("SMALL", 'N');
     again.write_file("SMALL.DAT", testing::chart_bytes(TestChart{}) +
-                                       testing::chart_bytes(TestChart{}) +
-                                       testing::chart_bytes(small_chart()));
+                                      testing::chart_bytes(TestChart{}) +
+                                      testing::chart_bytes(small_chart()));
     auto& machine = again.backend();
     if (!ready) machine.set_printer_status(platform::kPrinterNotSelected);
     machine.type_text("3");

@@ -80,7 +80,7 @@ ChartRecord small_chart() {
   chart.ChartType = "G";
   chart.HouseSystem = fit_text("Equal", 15);
   const std::pair<int, float> placements[] = {
-      {1, 280.5f}, {2, 299.99f}, {4, 182.4f}, {10, 67.25f}, {11, 12.08f}, {25, 10},  {26, 40},
+      {1, 280.5f}, {2, 299.99f}, {4, 182.4f}, {10, 67.25f}, {11, 12.08f}, {25, 10},     {26, 40},
       {27, 70},    {28, 100},    {29, 130},   {30, 160},    {31, 190},    {32, 280.75f}};
   for (const auto& [k, x] : placements) chart.Placement[static_cast<std::size_t>(k)] = x;
   chart.RetroFlag = std::string(24, ' ');
@@ -119,8 +119,9 @@ TEST(ChartHeading, ShowsTheRecordAsStored) {
     const char* type;
     const char* word;
   };
-  for (const Case& c : {Case{"C", "Composite   "}, Case{"h", "Heliocentric"}, Case{"A", "Arc         "},
-                        Case{"x", "Harmonic    "}, Case{" ", "Harmonic    "}}) {
+  for (const Case& c :
+       {Case{"C", "Composite   "}, Case{"h", "Heliocentric"}, Case{"A", "Arc         "},
+        Case{"x", "Harmonic    "}, Case{" ", "Harmonic    "}}) {
     chart.ChartType = c.type;
     chart.Aux2 = 0;
     EXPECT_EQ(heading_lines(1, chart)[2], std::string("Type: ") + c.word + " T   Houses: Placidus")
@@ -138,8 +139,7 @@ class DisplayTest : public ::testing::Test {
     const std::size_t rows = (count + 2) / 3;
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < count; ++i) {
-      texts.push_back(at(kEntryRow + static_cast<int>(i % rows),
-                         kEntryColumns[i / rows], width));
+      texts.push_back(at(kEntryRow + static_cast<int>(i % rows), kEntryColumns[i / rows], width));
     }
     return texts;
   }
@@ -161,10 +161,10 @@ TEST_F(DisplayTest, ScreenShowsHeadingPlacementsAndCuspsInTheSuiteColours) {
   EXPECT_EQ(at(7, 3, 76), std::string(76, '_'));
   EXPECT_EQ(session.attribute(7, 3), 0x0e);
   EXPECT_EQ(session.attribute(8, 3), 0x3e);
-  const std::vector<std::string> expected = {
-      "Sun 280.50 10CP30   10", "Mer 299.99 29CP59   10", "Mar 182.40 02LI24 R  6",
-      "Moo  67.25 07GE15    2", "Nod  12.08 12AR05 R  1", "Vtx 190.00 10LI00    6",
-      "M.C 280.75 10CP45     "};
+  const std::vector<std::string> expected = {"Sun 280.50 10CP30   10", "Mer 299.99 29CP59   10",
+                                             "Mar 182.40 02LI24 R  6", "Moo  67.25 07GE15    2",
+                                             "Nod  12.08 12AR05 R  1", "Vtx 190.00 10LI00    6",
+                                             "M.C 280.75 10CP45     "};
   EXPECT_EQ(shown_entries(7, 22), expected);
   EXPECT_EQ(session.attribute(9, 6), 0x30);  // 0 on 3
   EXPECT_EQ(at(12, 6, 72), std::string(72, ' '));
@@ -200,8 +200,8 @@ TEST_F(DisplayTest, CompositeChartUsesItsRebuiltEqualHouses) {
   chart.Name = fit_text("COMPOSITE", 30);
   chart.ChartType = "C";
   chart.HouseSystem = fit_text("Fixed", 15);
-  const std::pair<int, float> placements[] = {{1, 45},  {2, 200}, {3, 15},  {4, 30},  {5, 359},
-                                              {10, 1},  {25, 30}, {26, 60}, {27, 90}, {28, 120},
+  const std::pair<int, float> placements[] = {{1, 45},   {2, 200},  {3, 15},  {4, 30},  {5, 359},
+                                              {10, 1},   {25, 30},  {26, 60}, {27, 90}, {28, 120},
                                               {29, 150}, {30, 180}, {32, 300}};
   for (const auto& [k, x] : placements) chart.Placement[static_cast<std::size_t>(k)] = x;
   draw_chart_display(7, chart);
@@ -212,8 +212,7 @@ TEST_F(DisplayTest, CompositeChartUsesItsRebuiltEqualHouses) {
       "Ven  15.00 15AR00   12",  // between 0 and 30: house 12 holds 0 degrees
       "Mar  30.00 00TA00    1",  // on the Ascendant: house 1 is tested first
       "Jup 359.00 29PI00   11",  // between 330 and 0
-      "Moo   1.00 01AR00   12",
-      "M.C 300.00 00AQ00     ",
+      "Moo   1.00 01AR00   12", "M.C 300.00 00AQ00     ",
   };
   EXPECT_EQ(shown_entries(7, 22), expected);
   EXPECT_EQ(at(21, 6, 70),
@@ -235,6 +234,18 @@ TEST_F(DisplayTest, AbsentBodiesAreLeftOutAndTheColumnsCloseUp) {
     expected.push_back(entry(k, 100.5f + k, false, k < 20 ? 1 : 2, true));
   EXPECT_EQ(shown_entries(expected.size(), 22), expected);
   EXPECT_EQ(at(14, 6, 72), std::string(72, ' '));
+}
+
+TEST_F(DisplayTest, AnEmptySlotShowsItsHeadingAndNothingElse) {
+  draw_chart_display(4, blank_chart());
+  EXPECT_EQ(at(2, 4, 13), "Chart     4: ");
+  EXPECT_EQ(at(9, 6, 72), std::string(72, ' '));
+  EXPECT_EQ(at(20, 6, 29), "No House Cusps In This Chart.");
+  const std::vector<std::string> lines = report_lines(4, blank_chart());
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "Chart     4:");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[7], "No House Cusps In This Chart.");
 }
 
 TEST_F(DisplayTest, AValueBeyondAnyLongitudeKeepsTheColumns) {

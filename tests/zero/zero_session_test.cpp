@@ -58,7 +58,8 @@ TEST_F(ZeroSession, ScreenShowsTheFileAsRead) {
   make_directory("charts");
   session.write_file("QUOR-50.CFG", record("SPARE", "MY DEMO", "Y", "charts/"));
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(session.text(8, 9, 63), std::string(24, ' ') + "System Defaults" + std::string(24, ' '));
+  EXPECT_EQ(session.text(8, 9, 63),
+            std::string(24, ' ') + "System Defaults" + std::string(24, ' '));
   EXPECT_EQ(session.attribute(8, 9), 0x06);
   EXPECT_EQ(session.text(23, 13, 55), "SPACE - Help  F1 - Save  F2 - Abort  F10 - Shell To DOS");
   EXPECT_EQ(session.attribute(23, 13), 0x1e);
@@ -197,7 +198,8 @@ TEST(ZeroSessions, FieldsTakeOnlyTheirCharacters) {
     for (int f = 1; f < c.field; ++f) machine.type(keys::Down);
     machine.type_text(c.typed);
     EXPECT_EQ(one.run(run_zero).why, Why::script_exhausted);
-    EXPECT_EQ(one.text(kFieldRows[c.field], kValueColumn, static_cast<int>(std::string_view(c.shown).size())),
+    EXPECT_EQ(one.text(kFieldRows[c.field], kValueColumn,
+                       static_cast<int>(std::string_view(c.shown).size())),
               c.shown);
     int refused = 0;
     for (const auto& sound : machine.sounds()) refused += sound.steps == fweet_steps();

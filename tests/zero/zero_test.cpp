@@ -52,8 +52,8 @@ TEST(ConfigBytes, SpareNameAndTheBytesAfterRecordOneAreKept) {
       {"short file", "AB CD", "AB CD   ", ""},
       {"short within the table", "SPARENAMEOLD", "SPARENAM", ""},
       {"whole record", record("SPARE", "T", "N", "P"), "SPARE   ", ""},
-      {"a second record", record("SPARE", "T", "N", "P") + record("TWO", "X", "Y", "Q"),
-       "SPARE   ", record("TWO", "X", "Y", "Q")},
+      {"a second record", record("SPARE", "T", "N", "P") + record("TWO", "X", "Y", "Q"), "SPARE   ",
+       record("TWO", "X", "Y", "Q")},
       {"odd tail", record("", "", "", "") + std::string("\0\xff\r\n", 4), "        ",
        std::string("\0\xff\r\n", 4)},
   };
@@ -68,8 +68,7 @@ TEST(ConfigBytes, SpareNameAndTheBytesAfterRecordOneAreKept) {
 }
 
 TEST(ConfigBytes, LongValuesAreCutToTheirFields) {
-  const std::string written =
-      config_file_bytes("", {"ABCDEFGHIJ", "YN", std::string(40, 'p')});
+  const std::string written = config_file_bytes("", {"ABCDEFGHIJ", "YN", std::string(40, 'p')});
   EXPECT_EQ(written, record("", "ABCDEFGH", "Y", std::string(35, 'p')));
 }
 
@@ -87,7 +86,8 @@ TEST(StartValues, FieldsAreShownWithoutBlanksAndZeroBytes) {
       {"blank inside", record("", "MY TABLE", "N", " data/ "), {"MYTABLE", "N", "data/"}},
       {"small y", record("", "T", "y", ""), {"T", "y", ""}},
       {"short", std::string("SPARENAMDEMO"), {"DEMO", "", ""}},
-      {"zero padded", std::string("SPARENAMDEMO\0\0\0\0Y", 17) + "dir/" + std::string(31, '\0'),
+      {"zero padded",
+       std::string("SPARENAMDEMO\0\0\0\0Y", 17) + "dir/" + std::string(31, '\0'),
        {"DEMO", "Y", "dir/"}},
   };
   for (const Case& c : cases) {
@@ -105,9 +105,9 @@ TEST(FieldChecks, TableNamesAndSoundFlags) {
     bool valid;
   };
   const Case names[] = {
-      {"", true},          {"DEMO", true},      {"NATAL-2", true}, {"MY_TAB", true},
-      {"12345678", true},  {"123456789", false}, {"MY TAB", false}, {"C:DEMO", false},
-      {"DATA\\T", false},  {"data/t", false},    {"A.B", false},    {"*", false},
+      {"", true},         {"DEMO", true},       {"NATAL-2", true}, {"MY_TAB", true},
+      {"12345678", true}, {"123456789", false}, {"MY TAB", false}, {"C:DEMO", false},
+      {"DATA\\T", false}, {"data/t", false},    {"A.B", false},    {"*", false},
   };
   for (const Case& c : names) EXPECT_EQ(valid_table_name(c.name), c.valid) << c.name;
   EXPECT_TRUE(valid_sound_flag("Y"));
@@ -135,8 +135,7 @@ TEST(FieldChecks, DataPathMustNameADirectoryAndEndInASeparator) {
       {"DATA\\CHARTS\\", Result::accepted, "DATA\\CHARTS\\"},
       {"TABLES", Result::separator_added, "TABLES/"},
       {"C:TABLES", Result::separator_added, "C:TABLES\\"},
-      {session.directory().string(), Result::separator_added,
-       session.directory().string() + "/"},
+      {session.directory().string(), Result::separator_added, session.directory().string() + "/"},
       {"missing", Result::missing_directory, ""},
       {"missing/", Result::missing_directory, ""},
       {"data/missing", Result::missing_directory, ""},
