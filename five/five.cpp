@@ -1,0 +1,192 @@
+#include "five/five.h"
+
+#include <algorithm>
+#include <span>
+
+#include "lib/console.h"
+#include "lib/picture.h"
+#include "lib/window.h"
+
+namespace quor {
+
+namespace {
+
+// --- Screen ----------------------------------------------------------------
+
+struct ScreenPlace {
+  int top, left, bottom, right;  // work box interior
+  std::string_view title;        // the title bar's text, 61 columns
+  int title_row, title_column;
+  int key_row, key_column;
+};
+constexpr ScreenPlace kScreen = {
+    6, 12, 19, 70, "                     Aspects / Synastry                      ", 5, 11, 24, 6,
+};
+
+struct KeyBarEntry {
+  std::string_view name, meaning;
+};
+constexpr KeyBarEntry kKeyBar[] = {
+    {"F1 ", "- Process"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
+    {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
+};
+
+// --- Form ------------------------------------------------------------------
+
+struct FiveField {
+  int row, column;
+  std::string_view prompt;
+  int max_length;
+  std::string_view picture;
+};
+constexpr FiveField kFields[] = {
+    {10, 31, "Chart One Number: ", 5, "#####"},
+    {12, 24, "Chart Two Number If Any: ", 5, "#####"},
+    {14, 32, "Data Table Name: ", 8, "\\      \\"},
+    {16, 15, "Send To The Printer Or Not [y/N]: ", 1, "!"},
+};
+constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kPrinterField = 4;
+
+// --- Help ------------------------------------------------------------------
+
+struct HelpPlace {
+  int top, left, bottom, right, frame, foreground, background, shadow;
+  std::string_view title;
+  double timeout;  // seconds
+  int column;      // of the lines
+};
+constexpr HelpPlace kHelp = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", 25, 17};
+
+constexpr std::string_view kChartNumberHelp[] = {
+    "Enter here the number of the chart whose aspects",
+    "you want listed. To compare two people's charts",
+    "enter the second chart's number in the second",
+    "field; leave it empty or 0 for one chart alone.",
+    "Both charts must be in the same Data Table. The",
+    "chart's number may be found by using Option 2-2",
+    "from the Main Menu, or hit the F3 key to have",
+    "Quor-5.0 find the chart for you.",
+};
+constexpr std::string_view kTableHelp[] = {
+    "The Default Data Table is displayed  here so it",
+    "may remind you what it is set at. If you do not",
+    "change this field all records read will be from",
+    "this Data  Table. Changing the  Data Table name",
+    "here will NOT  change the  default: The default",
+    "will be back to whatever you set it before when",
+    "you  used Main  Menu Option 1-1  (if  you did).",
+    "This is just an added  feature you may not use.",
+};
+constexpr std::string_view kPrinterHelp[] = {
+    "If you have  a line printer  hooked up to LPT1:",
+    "and it's on-line and ready to go, you may put a",
+    "'Y' here to send the list of aspects to your",
+    "printer as well as to the screen. The default",
+    "is 'No,' do not send to the printer. If you",
+    "choose the printer but it does not report",
+    "ready, Quor-5.0 will tell you so. Since there",
+    "isn't any fancy output, any printer works.",
+};
+constexpr std::string_view kFragmentHelp[] = {
+    "To find a chart's number using it's name, enter",
+    "it's name in full or a distinguishing fragment.",
+    "Quor-5.0 will scann the Data Table  to find it,",
+    "and will  return the  chart's number  if it was",
+    "found. If the Data Table doesn't exist you will",
+    "receive and error. Quor-5.0 will  enter for you",
+    "the number if you  are in  the first  or second",
+    "field.",
+};
+struct FieldHelp {
+  int first_row;
+  std::span<const std::string_view> lines;
+};
+// Fields 1 to 4, then the label-fragment dialog.
+constexpr FieldHelp kFieldHelp[] = {
+    {9, kChartNumberHelp}, {9, kChartNumberHelp}, {9, kTableHelp},
+    {9, kPrinterHelp},     {9, kFragmentHelp},
+};
+
+// --- Messages --------------------------------------------------------------
+
+constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
+constexpr std::string_view kNumbersAlike = "The Record Numbers Must Be Different.";
+constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
+constexpr std::string_view kTableEmpty = "That Data Table Is Empty Or Not Found.";
+constexpr std::string_view kBeyondCountLead = "There Are Only";
+constexpr std::string_view kBeyondCountMiddle = " Charts in Table ";
+constexpr std::string_view kCompleted = "Project Completed.";
+
+// --- Results ---------------------------------------------------------------
+
+struct ListPlace {
+  int top, left, bottom, right, frame, foreground, background;
+  int entry_foreground, count_foreground;
+  int prompt_row, prompt_column, prompt_foreground, prompt_background;
+  std::string_view prompt;
+};
+constexpr ListPlace kList = {2, 2, 24, 79, 2, 15, 1, 14, 15, 25, 32, 31, 4, "[ Hit Any Key ]"};
+// The window's top line holds a title of at most this many characters.
+constexpr std::size_t kListTitleWidth = 75;
+constexpr char kEscape = 27;
+
+// A fresh page: the window with the heading as its title.
+void draw_list_page(std::string_view heading) {
+  MAKEWIND(kList.top, kList.left, kList.bottom, kList.right, kList.frame, kList.foreground,
+           kList.background, 0, 0, heading.substr(0, kListTitleWidth));
+}
+
+void write_in_slot(std::string_view text, int slot, int foreground) {
+  const int column = kListColumns[slot / (kListLastRow - kListFirstRow + 1)];
+  const int row = kListFirstRow + slot % (kListLastRow - kListFirstRow + 1);
+  FASTPRT(text, row, column, attribute_of(foreground, kList.background));
+}
+
+// "[ Hit Any Key ]" on the bottom line; true when the key was Esc.
+bool pause_for_key() {
+  FASTPRT(kList.prompt, kList.prompt_row, kList.prompt_column,
+          attribute_of(kList.prompt_foreground, kList.prompt_background));
+  COLOR(14, 1);
+  const platform::KeyCode key = wait_key();
+  return key.size() == 1 && key[0] == kEscape;
+}
+
+}  // namespace
+
+std::string_view chart_numbers_message(int chart_one, int chart_two) {
+  if (chart_one < 1 || chart_two < 0) return kNumbersBelowOne;
+  if (chart_two != 0 && chart_one == chart_two) return kNumbersAlike;
+  return {};
+}
+
+std::string beyond_count_text(long long count, std::string_view file_name) {
+  return std::string(kBeyondCountLead) + number_text(static_cast<double>(count)) +
+         std::string(kBeyondCountMiddle) + std::string(file_name);
+}
+
+std::size_t show_aspect_list(std::string_view heading, const std::vector<AspectFound>& aspects) {
+  draw_list_page(heading);
+  int slot = 0;
+  std::size_t listed = 0;
+  bool ended = false;
+  for (const AspectFound& found : aspects) {
+    if (slot == kEntriesPerPage) {
+      ended = pause_for_key();
+      draw_list_page(heading);
+      slot = 0;
+      if (ended) break;
+    }
+    write_in_slot(aspect_entry(found), slot++, kList.entry_foreground);
+    ++listed;
+  }
+  if (!ended && slot == kEntriesPerPage) {
+    pause_for_key();
+    draw_list_page(heading);
+    slot = 0;
+  }
+  write_in_slot(aspects_count_line(static_cast<int>(aspects.size())), slot, kList.count_foreground);
+  pause_for_key();
+  return listed;
+}
+
+}  // namespace quor
