@@ -3,43 +3,23 @@
 #include <algorithm>
 #include <span>
 
+#include "common/lookup.h"
+#include "common/module.h"
+#include "common/printer_dialogs.h"
+#include "common/runner.h"
 #include "lib/console.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/window.h"
 
 namespace quor {
 
 namespace {
 
-// --- Screen ----------------------------------------------------------------
+// --- Profile: screen, form, help, checks -------------------------------------
 
-struct ScreenPlace {
-  int top, left, bottom, right;  // work box interior
-  std::string_view title;        // the title bar's text, 61 columns
-  int title_row, title_column;
-  int key_row, key_column;
-};
-constexpr ScreenPlace kScreen = {
-    6, 12, 19, 70, "                     Aspects / Synastry                      ", 5, 11, 24, 6,
-};
-
-struct KeyBarEntry {
-  std::string_view name, meaning;
-};
-constexpr KeyBarEntry kKeyBar[] = {
-    {"F1 ", "- Process"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
-    {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
-};
-
-// --- Form ------------------------------------------------------------------
-
-struct FiveField {
-  int row, column;
-  std::string_view prompt;
-  int max_length;
-  std::string_view picture;
-};
-constexpr FiveField kFields[] = {
+constexpr FormField kFields[] = {
     {10, 31, "Chart One Number: ", 5, "#####"},
     {12, 24, "Chart Two Number If Any: ", 5, "#####"},
     {14, 32, "Data Table Name: ", 8, "\\      \\"},
@@ -47,15 +27,10 @@ constexpr FiveField kFields[] = {
 };
 constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kPrinterField = 4;
 
-// --- Help ------------------------------------------------------------------
-
-struct HelpPlace {
-  int top, left, bottom, right, frame, foreground, background, shadow;
-  std::string_view title;
-  double timeout;  // seconds
-  int column;      // of the lines
+constexpr KeyBarItem kKeyBar[] = {
+    {"F1 ", "- Process"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
+    {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
 };
-constexpr HelpPlace kHelp = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", 25, 17};
 
 constexpr std::string_view kChartNumberHelp[] = {
     "Enter here the number of the chart whose aspects",
@@ -97,25 +72,59 @@ constexpr std::string_view kFragmentHelp[] = {
     "the number if you  are in  the first  or second",
     "field.",
 };
-struct FieldHelp {
-  int first_row;
-  std::span<const std::string_view> lines;
-};
-// Fields 1 to 4, then the label-fragment dialog.
-constexpr FieldHelp kFieldHelp[] = {
-    {9, kChartNumberHelp}, {9, kChartNumberHelp}, {9, kTableHelp},
-    {9, kPrinterHelp},     {9, kFragmentHelp},
-};
+
+std::span<const std::string_view> help_lines(int field) {
+  switch (field) {
+    case kChartOneField:
+    case kChartTwoField:
+      return kChartNumberHelp;
+    case kTableField:
+      return kTableHelp;
+    case kPrinterField:
+      return kPrinterHelp;
+    default:
+      return kFragmentHelp;
+  }
+}
+
+// Space opens help like F4 (in the fragment dialog it is refused).
+EditRules field_rules(int) { return {.space_is_text = false}; }
 
 // --- Messages --------------------------------------------------------------
 
 constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
 constexpr std::string_view kNumbersAlike = "The Record Numbers Must Be Different.";
-constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
-constexpr std::string_view kTableEmpty = "That Data Table Is Empty Or Not Found.";
+constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 constexpr std::string_view kBeyondCountLead = "There Are Only";
 constexpr std::string_view kBeyondCountMiddle = " Charts in Table ";
 constexpr std::string_view kCompleted = "Project Completed.";
+
+constexpr ProgramProfile kProfile{
+    .screen = {6, 12, 19, 70, "Aspects / Synastry", 32, 24, 6, kKeyBar},
+    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .fields = kFields,
+    .strip = ConfigStrip::all,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 17,
+    .resume_after_help = false,
+    .lookup = {
+        .table_field = kTableField,
+        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .beyond_count_message =
+            [](int count, std::string_view file_name, std::string_view) {
+              return beyond_count_text(count, file_name);
+            },
+        .field_after_empty_table = kTableField,
+        .fragment_target =
+            [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
+        .dialog_rules = {.space_is_text = false},
+        .dialog_help_on_f4 = true,
+        .printer_field = kPrinterField,
+        .printer_not_ready_message = "Printer Does Not Report Ready.",
+    },
+};
 
 // --- Results ---------------------------------------------------------------
 
@@ -128,7 +137,6 @@ struct ListPlace {
 constexpr ListPlace kList = {2, 2, 24, 79, 2, 15, 1, 14, 15, 25, 32, 31, 4, "[ Hit Any Key ]"};
 // The window's top line holds a title of at most this many characters.
 constexpr std::size_t kListTitleWidth = 75;
-constexpr char kEscape = 27;
 
 // A fresh page: the window with the heading as its title.
 void draw_list_page(std::string_view heading) {
@@ -147,9 +155,61 @@ bool pause_for_key() {
   FASTPRT(kList.prompt, kList.prompt_row, kList.prompt_column,
           attribute_of(kList.prompt_foreground, kList.prompt_background));
   COLOR(14, 1);
-  const platform::KeyCode key = wait_key();
-  return key.size() == 1 && key[0] == kEscape;
+  return wait_key() == keys::Escape;
 }
+
+// --- Flow --------------------------------------------------------------------
+
+void start_values(ProgramState& state) {
+  state.form.value(kTableField) = state.settings.config.DefaultTable;
+  state.form.value(kPrinterField) = "N";
+}
+
+// F1: the checks in the order of the other analysis programs (chart
+// numbers, the printer before the table, the table), the search with the
+// orbs of orbs.def, the list, the report, and a fresh start.
+Next process(ProgramState& state, int, const std::string&) {
+  Form& form = state.form;
+  const int chart_one = chart_number(form.value(kChartOneField));
+  const int chart_two = chart_number(form.value(kChartTwoField));
+  if (const std::string_view message = chart_numbers_message(chart_one, chart_two);
+      !message.empty()) {
+    message_box(message, state.buffer);
+    return kGoOn;
+  }
+  if (!printer_check_at_process(state)) return kGoOn;
+  const bool printing = form.value(kPrinterField) == "Y";
+  std::optional<DataTable> table = open_table_for_process(state, {chart_one, chart_two});
+  if (!table) return kGoOn;
+
+  const std::optional<ChartRecord> one = ReadChart(*table, chart_one);
+  const std::optional<ChartRecord> two =
+      chart_two > 0 ? ReadChart(*table, chart_two) : std::nullopt;
+  if (!one || (chart_two > 0 && !two)) {
+    close_all_files();
+    message_box(kChartUnreadable, state.buffer);
+    return kGoOn;
+  }
+  const Orbs orbs = load_orbs();
+  const std::vector<AspectFound> aspects =
+      two ? find_aspects(*one, *two, orbs) : find_aspects(*one, orbs);
+  const std::string heading =
+      two ? aspects_heading(one->Name, two->Name) : aspects_heading(one->Name);
+
+  const std::size_t listed = show_aspect_list(heading, aspects);
+  if (printing) {
+    LPRINT(aspects_report(heading,
+                          TableFileName(state.settings.config.DataPath, form.value(kTableField)),
+                          aspects, listed));
+  }
+  message_box(kCompleted, state.buffer);
+  return kDone;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, process},         {keys::F2, leave_program},      {keys::F3, find_chart},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
+};
 
 }  // namespace
 
@@ -188,5 +248,7 @@ std::size_t show_aspect_list(std::string_view heading, const std::vector<AspectF
   pause_for_key();
   return listed;
 }
+
+void run_five() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

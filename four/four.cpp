@@ -2,28 +2,19 @@
 
 #include <span>
 
-#include "platform/files.h"
+#include "common/module.h"
+#include "common/runner.h"
+#include "lib/files.h"
+#include "lib/open_files.h"
+#include "lib/sound.h"
 
 namespace quor {
 
 namespace {
 
-// --- Screen ----------------------------------------------------------------
+// --- Profile: screen, form, help -------------------------------------------
 
-struct ScreenPlace {
-  int top, left, bottom, right;  // work box interior
-  std::string_view title;        // the title bar's text, 61 columns
-  int title_row, title_column;
-  int key_row, key_column;
-};
-constexpr ScreenPlace kScreen = {
-    4, 12, 19, 70, "                         Orb Tables                          ", 3, 11, 23, 13,
-};
-
-struct KeyBarEntry {
-  std::string_view name, meaning;
-};
-constexpr KeyBarEntry kKeyBar[] = {
+constexpr KeyBarItem kKeyBar[] = {
     {"SPACE ", "- Help  "},
     {"F1 ", "- Save"},
     {"  F2 ", "- Abort"},
@@ -32,14 +23,8 @@ constexpr KeyBarEntry kKeyBar[] = {
 
 // --- Form: one orb per aspect, in the order of the file ----------------------
 
-struct OrbField {
-  int row, column;
-  std::string_view prompt;
-  int max_length;
-  std::string_view picture;
-};
 // The values stand in one column (column 49).
-constexpr OrbField kFields[kAspectCount] = {
+constexpr FormField kFields[kAspectCount] = {
     {8, 32, "Conjunction Orb: ", 5, "##.##"},     {9, 33, "Opposition Orb: ", 5, "##.##"},
     {10, 38, "Trine Orb: ", 5, "##.##"},          {11, 37, "Square Orb: ", 5, "##.##"},
     {12, 36, "Sextile Orb: ", 5, "##.##"},        {13, 35, "Quincunx Orb: ", 5, "##.##"},
@@ -49,13 +34,12 @@ constexpr OrbField kFields[kAspectCount] = {
 
 // --- Help ------------------------------------------------------------------
 
-struct HelpPlace {
-  int top, left, bottom, right, frame, foreground, background, shadow;
-  std::string_view title_lead;  // followed by the field's prompt
-  double timeout;               // seconds
-  int first_row, column;        // of the lines
-};
-constexpr HelpPlace kHelp = {8, 22, 16, 60, 2, 10, 0, 1, "Help On ", 15, 9, 24};
+// The help window names the field it helps with.
+constexpr HelpWindowStyle help_style(std::string_view title) {
+  return {8, 22, 16, 60, 2, 10, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
+}
+constexpr std::string_view kHelpTitleLead = "Help On ";
+constexpr int kHelpRow = 9, kHelpColumn = 24;
 
 constexpr std::string_view kConjunctionHelp[] = {
     "The Conjunction puts two points at",
@@ -143,11 +127,88 @@ constexpr std::span<const std::string_view> kHelpTexts[kAspectCount] = {
     kQuincunxHelp,    kSemisextileHelp, kSemisquareHelp, kSesquiquadrateHelp,
 };
 
+// An orb is digits with at most one decimal point; Space is help;
+// Backspace writes the entry again with one blank, as the user defaults do.
+EditRules field_rules(int) {
+  return {
+      .characters =
+          [](unsigned char code, std::string_view entry) {
+            if (code >= '0' && code <= '9') return KeyVerdict::accept;
+            if (code == '.' && entry.find('.') == std::string_view::npos) return KeyVerdict::accept;
+            return KeyVerdict::refuse;
+          },
+      .space_is_text = false,
+      .backspace = EditRules::Backspace::rewrite_with_blank,
+  };
+}
+
+constexpr ProgramProfile kProfile{
+    .screen = {4, 12, 19, 70, "Orb Tables", 36, 23, 13, kKeyBar},
+    .help = help_style(""),
+    .fields = kFields,
+    .strip = ConfigStrip::none,
+    .field_rules = field_rules,
+};
+
 // --- Messages --------------------------------------------------------------
 
 constexpr std::string_view kNotSaved = "The Orbs Could Not Be Saved In orbs.def.";
-
 constexpr std::string_view kNotRegular = "orbs.def is not a regular file";
+
+// --- Flow --------------------------------------------------------------------
+
+void start_values(ProgramState& state) {
+  const OrbTexts orbs = load_orb_table();
+  for (int field = 1; field <= kAspectCount; ++field) state.form.value(field) = orbs[field - 1];
+}
+
+// Space: help on the field; the field starts afresh afterwards.
+Next show_help(ProgramState& state, int field, const std::string&) {
+  const std::string title = std::string(kHelpTitleLead) + std::string(kFields[field - 1].prompt);
+  help_window(help_style(title), kHelpTexts[field - 1], kHelpRow, kHelpColumn, state.settings,
+              state.buffer);
+  return kGoOn;
+}
+
+// Enter, Tab and the cursor keys: an orb outside 0 to 15 is dropped with
+// the error sound (so the file never holds one FIVE would refuse); the
+// form moves on either way.
+void store_tested(ProgramState& state, int field, const std::string& entry, Move direction) {
+  if (!entry.empty()) {
+    if (orb_text_valid(entry)) {
+      state.form.value(field) = entry;
+    } else {
+      FWEET();
+    }
+  }
+  move_from_field(state.form, field, direction);
+}
+Next tested_next(ProgramState& state, int field, const std::string& entry) {
+  store_tested(state, field, entry, Move::next);
+  return kGoOn;
+}
+Next tested_previous(ProgramState& state, int field, const std::string& entry) {
+  store_tested(state, field, entry, Move::previous);
+  return kGoOn;
+}
+
+// F1: the orbs as stored (an entry not yet ended is not saved). The file is
+// replaced whole or not at all; a failure keeps the form.
+Next save_and_leave(ProgramState& state, int, const std::string&) {
+  close_all_files();
+  OrbTexts orbs;
+  for (int field = 1; field <= kAspectCount; ++field) orbs[field - 1] = state.form.value(field);
+  if (save_orb_table(orbs).empty()) exit_sequence();
+  message_box(kNotSaved, state.buffer);
+  return kGoOn;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_help},    {keys::F10, open_shell},       {keys::Enter, tested_next},
+    {keys::Tab, tested_next},    {keys::Down, tested_next},     {keys::Right, tested_next},
+    {keys::Up, tested_previous}, {keys::Left, tested_previous}, {keys::ShiftTab, tested_previous},
+    {keys::F1, save_and_leave},  {keys::F2, leave_program},
+};
 
 }  // namespace
 
@@ -155,7 +216,7 @@ OrbTexts load_orb_table() {
   const OrbFileReading reading = read_orb_file();
   using Result = OrbFileReading::Result;
   if (reading.result != Result::read && reading.result != Result::not_regular) {
-    platform::write_file_atomically(kOrbFileName, first_run_orb_text());
+    write_file_atomically(kOrbFileName, first_run_orb_text());
   }
   return reading.orbs;
 }
@@ -163,7 +224,9 @@ OrbTexts load_orb_table() {
 std::string save_orb_table(const OrbTexts& orbs) {
   if (read_orb_file().result == OrbFileReading::Result::not_regular)
     return std::string(kNotRegular);
-  return platform::write_file_atomically(kOrbFileName, orb_table_text(orbs));
+  return write_file_atomically(kOrbFileName, orb_table_text(orbs));
 }
+
+void run_four() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
+#include "lib/files.h"
 #include "lib/picture.h"
-#include "platform/files.h"
 
 namespace quor {
 
@@ -121,7 +121,7 @@ Orbs orb_values(const OrbTexts& texts) {
 OrbFileReading read_orb_file() {
   OrbFileReading reading;
   std::string text;
-  reading.result = read_bounded(platform::resolve(kOrbFileName), text);
+  reading.result = read_bounded(resolve(kOrbFileName), text);
   if (reading.result == OrbFileReading::Result::read) {
     if (auto orbs = parse_orb_table(text)) {
       reading.orbs = *orbs;
