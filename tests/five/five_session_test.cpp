@@ -7,6 +7,7 @@
 
 #include "common/chart_record.h"
 #include "five/five.h"
+#include "four/four.h"
 #include "lib/window.h"
 #include "tests/support/session.h"
 
@@ -204,6 +205,23 @@ TEST_F(FiveSessionTest, AnOrbOfZeroInOrbsDefTakesTheAspectOut) {
   // FIVE reads the orb table and never writes it.
   EXPECT_EQ(session.read_file("orbs.def"),
             "\"8\",\"8\",\"0\",\"7\",\"6\",\"3\",\"2\",\"2\",\"2\"\r\n");
+}
+
+// FOUR takes the trine out; FIVE, run next, lists no trine.
+TEST_F(FiveSessionTest, TheOrbTableFourSavesIsTheOneFiveUses) {
+  machine().type(keys::Down);
+  machine().type(keys::Down);
+  machine().type_text("0");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  ASSERT_EQ(session.run(run_four).why, Why::handed_over);
+
+  machine().type_text("1");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(2, 10, 19), "Sun Squ Mar  0.00 S");
+  EXPECT_EQ(session.text(5, 10, 16), "Aspects Found: 3");
 }
 
 TEST_F(FiveSessionTest, AMissingOrInvalidOrbTableMeansTheDefaults) {
