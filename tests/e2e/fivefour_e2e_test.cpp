@@ -39,11 +39,11 @@ Listed list_demo_charts(const TmuxSession& tmux) {
         }
       }
     }
-    const std::string page = tmux.screen();
+    const std::string shown = tmux.screen();
     tmux.send_key("x");
     if (listed.count >= 0) break;
     // The page goes: wait for the next one to be drawn.
-    if (!tmux.wait_for([&] { return tmux.screen() != page; })) return listed;
+    if (!tmux.wait_for([&] { return tmux.screen() != shown; })) return listed;
   }
   if (!tmux.wait_for_text("Project Completed.")) return listed;
   tmux.send_key("x");
