@@ -129,6 +129,16 @@ TEST_F(FourSessionTest, ASaveThatFailsKeepsTheForm) {
   EXPECT_TRUE(std::filesystem::is_fifo(session.directory() / "orbs.def"));
 }
 
+TEST_F(FourSessionTest, ShellReturnsToTheFieldWithTheEntryDiscarded) {
+  machine().type_text("5");
+  machine().type(keys::F10);
+  machine().type(keys::Enter);  // an empty entry: the orb stays
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::handed_over);
+  EXPECT_EQ(machine().shells().size(), 1u);
+  EXPECT_EQ(session.read_file("orbs.def"), saved({"8", "8", "8", "7", "6", "3", "2", "2", "2"}));
+}
+
 TEST_F(FourSessionTest, SpaceShowsTheFieldsHelp) {
   machine().set_idle_limit(1);
   machine().type(keys::Down);

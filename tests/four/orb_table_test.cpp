@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -146,11 +145,13 @@ TEST_F(OrbFileTest, OnlyTheFirstPartOfAHugeFileIsRead) {
   EXPECT_EQ(read_orb_file().result, Result::invalid);
 }
 
+// A regular file whose read fails: this process's memory file, read at
+// address 0, answers with an I/O error (permissions would not stop root).
 TEST_F(OrbFileTest, UnreadableFileGivesTheDefaults) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  session.write_file("orbs.def", kFirstRun);
-  ::chmod((session.directory() / "orbs.def").c_str(), 0);
-  EXPECT_EQ(read_orb_file().result, Result::unreadable);
+  std::filesystem::create_symlink("/proc/self/mem", session.directory() / "orbs.def");
+  const OrbFileReading reading = read_orb_file();
+  EXPECT_EQ(reading.result, Result::unreadable);
+  EXPECT_EQ(reading.orbs, default_orb_texts());
 }
 
 }  // namespace
