@@ -138,8 +138,9 @@ constexpr ListPlace kList = {2, 2, 24, 79, 2, 15, 1, 14, 15, 25, 32, 31, 4, "[ H
 // The window's top line holds a title of at most this many characters.
 constexpr std::size_t kListTitleWidth = 75;
 
-// A fresh page: the window with the heading as its title.
+// A fresh page: the window with the heading as its title, no cursor.
 void draw_list_page(std::string_view heading) {
+  show_cursor(false);
   MAKEWIND(kList.top, kList.left, kList.bottom, kList.right, kList.frame, kList.foreground,
            kList.background, 0, 0, heading.substr(0, kListTitleWidth));
 }

@@ -67,6 +67,7 @@ TEST_F(AspectListTest, FirstPageHoldsTwoColumnsOf23) {
   EXPECT_EQ(session.attribute(2, 10), attribute_of(14, 1));
   EXPECT_EQ(session.text(25, 32, 15), "[ Hit Any Key ]");
   EXPECT_EQ(session.attribute(25, 32), attribute_of(31, 4));
+  EXPECT_FALSE(session.backend().cursor_visible());
 }
 
 TEST_F(AspectListTest, NextPageThenTheCountAndALastPause) {
