@@ -94,7 +94,7 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
   struct Case {
     int field;
     const char* typed;
-    platform::KeyCode end;
+    platform::Key end;
     const char* stored;  // in the saved file
     int error_sounds;
   };
