@@ -143,6 +143,16 @@ std::string aspects_heading(std::string_view label_one, std::string_view label_t
          quoted(without_trailing_blanks(std::string(label_two)));
 }
 
+std::string aspects_heading(std::string_view label_one, std::string_view label_two,
+                            std::size_t width) {
+  std::string heading = aspects_heading(label_one, label_two);
+  if (heading.size() > width) {
+    heading = quoted(without_trailing_blanks(std::string(label_one))) + " And " +
+              quoted(without_trailing_blanks(std::string(label_two)));
+  }
+  return heading.substr(0, width);
+}
+
 std::string aspects_count_line(int count) { return "Aspects Found:" + number_text(count); }
 
 std::string aspects_report(std::string_view heading, std::string_view table_file,

@@ -57,6 +57,11 @@ std::string aspect_entry(const AspectFound& found);
 // their trailing blanks).
 std::string aspects_heading(std::string_view label_one);
 std::string aspects_heading(std::string_view label_one, std::string_view label_two);
+// The heading on a line of `width` characters: the labels alone
+// (""ONE" And "TWO"") when the whole heading is longer, cut when even they
+// are.
+std::string aspects_heading(std::string_view label_one, std::string_view label_two,
+                            std::size_t width);
 
 // "Aspects Found: 12", written after the list.
 std::string aspects_count_line(int count);

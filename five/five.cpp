@@ -135,8 +135,6 @@ struct ListPlace {
   std::string_view prompt;
 };
 constexpr ListPlace kList = {2, 2, 24, 79, 2, 15, 1, 14, 15, 25, 32, 31, 4, "[ Hit Any Key ]"};
-// The window's top line holds a title of at most this many characters.
-constexpr std::size_t kListTitleWidth = 75;
 
 // A fresh page: the window with the heading as its title, no cursor.
 void draw_list_page(std::string_view heading) {
@@ -197,7 +195,8 @@ Next process(ProgramState& state, int, const std::string&) {
   const std::string heading =
       two ? aspects_heading(one->Name, two->Name) : aspects_heading(one->Name);
 
-  const std::size_t listed = show_aspect_list(heading, aspects);
+  const std::size_t listed = show_aspect_list(
+      two ? aspects_heading(one->Name, two->Name, kListTitleWidth) : heading, aspects);
   if (printing) {
     LPRINT(aspects_report(heading,
                           TableFileName(state.settings.config.DataPath, form.value(kTableField)),

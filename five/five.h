@@ -23,6 +23,9 @@ std::string beyond_count_text(long long count, std::string_view file_name);
 // "[ Hit Any Key ]" between pages (Esc there ends the list), the count of
 // aspects found at the end, and a last "[ Hit Any Key ]". Returns how many
 // aspects were listed.
+// The heading stands in the window's top line, which holds kListTitleWidth
+// characters.
 std::size_t show_aspect_list(std::string_view heading, const std::vector<AspectFound>& aspects);
+inline constexpr std::size_t kListTitleWidth = 75;
 
 }  // namespace quor

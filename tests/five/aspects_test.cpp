@@ -268,6 +268,13 @@ TEST(AspectTextTest, EntriesHeadingsAndCount) {
   EXPECT_EQ(aspects_heading("JOHN SMITH                    "), "Aspects For \"JOHN SMITH\"");
   EXPECT_EQ(aspects_heading("JOHN SMITH   ", "MARY JONES"),
             "Aspects Between \"JOHN SMITH\" And \"MARY JONES\"");
+  // Where the whole heading does not fit, the labels alone.
+  const std::string thirty_a(30, 'A'), thirty_b(30, 'B');
+  EXPECT_EQ(aspects_heading("JOHN SMITH", "MARY JONES", 75),
+            "Aspects Between \"JOHN SMITH\" And \"MARY JONES\"");
+  EXPECT_EQ(aspects_heading(thirty_a, thirty_b, 75),
+            "\"" + thirty_a + "\" And \"" + thirty_b + "\"");
+  EXPECT_EQ(aspects_heading(thirty_a, thirty_b, 20).size(), 20u);
   EXPECT_EQ(aspects_count_line(12), "Aspects Found: 12");
   EXPECT_EQ(aspects_count_line(0), "Aspects Found: 0");
 }

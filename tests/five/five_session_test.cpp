@@ -192,6 +192,20 @@ TEST_F(FiveSessionTest, TwoChartsPrintedReport) {
                 "\f");
 }
 
+TEST_F(FiveSessionTest, LongLabelsStandWholeInTheListsTopLine) {
+  session.write_file("DEMO.DAT", chart_bytes("LONDON NOON 1 JAN 1950", {{kSun, 10, 0}}) +
+                                     chart_bytes("EDINBURGH 06:40:15 5 MAR 1900", {{kSun, 11, 0}}));
+  machine().type_text("1");
+  machine().type(keys::Enter);
+  machine().type_text("2");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(1, 2, 62),
+            "[\"LONDON NOON 1 JAN 1950\" And \"EDINBURGH 06:40:15 5 MAR 1900\"]");
+  EXPECT_EQ(session.text(2, 10, 19), "Sun Con Sun  1.00  ");
+}
+
 TEST_F(FiveSessionTest, AnOrbOfZeroInOrbsDefTakesTheAspectOut) {
   session.write_file("orbs.def", "\"8\",\"8\",\"0\",\"7\",\"6\",\"3\",\"2\",\"2\",\"2\"\r\n");
   machine().type_text("1");
