@@ -32,9 +32,9 @@ std::string user_defaults_text(const UserDefaults& values) {
 }
 
 std::optional<UserDefaults> read_user_defaults() {
-  const std::optional<std::string> text = read_text_file(kUserDefaultsFile, kLongestFile);
-  if (!text) return std::nullopt;
-  return parse_user_defaults(*text);
+  const TextFile file = read_text_file(kUserDefaultsFile, kLongestFile);
+  if (file.result != TextFile::Result::read) return std::nullopt;
+  return parse_user_defaults(file.text);
 }
 
 }  // namespace quor

@@ -1,11 +1,5 @@
 #include "four/orb_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "lib/files.h"
 #include "lib/picture.h"
 
@@ -19,43 +13,6 @@ std::string_view without_blanks_around(std::string_view text) {
   return text;
 }
 
-// The first kOrbFileLimit bytes of a regular file. Opened non-blocking so
-// that a FIFO or a device of that name cannot hang the program; only a
-// regular file is read.
-OrbFileReading::Result read_bounded(const std::string& path, std::string& text) {
-  using Result = OrbFileReading::Result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return Result::missing;
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return Result::not_regular;
-    return Result::unreadable;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    ::close(fd);
-    return Result::unreadable;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return Result::not_regular;
-  }
-  text.assign(kOrbFileLimit, '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return Result::unreadable;
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  text.resize(done);
-  return Result::read;
-}
 
 }  // namespace
 
@@ -121,7 +78,24 @@ Orbs orb_values(const OrbTexts& texts) {
 OrbFileReading read_orb_file() {
   OrbFileReading reading;
   std::string text;
-  reading.result = read_bounded(resolve(kOrbFileName), text);
+  // Only the first part of a file longer than any orb table is read.
+  TextFile file = read_text_file(kOrbFileName, kOrbFileLimit);
+  switch (file.result) {
+    case TextFile::Result::read:
+    case TextFile::Result::too_long:
+      reading.result = OrbFileReading::Result::read;
+      break;
+    case TextFile::Result::missing:
+      reading.result = OrbFileReading::Result::missing;
+      break;
+    case TextFile::Result::not_regular:
+      reading.result = OrbFileReading::Result::not_regular;
+      break;
+    case TextFile::Result::unreadable:
+      reading.result = OrbFileReading::Result::unreadable;
+      break;
+  }
+  text = std::move(file.text);
   if (reading.result == OrbFileReading::Result::read) {
     if (auto orbs = parse_orb_table(text)) {
       reading.orbs = *orbs;
