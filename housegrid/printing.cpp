@@ -35,7 +35,7 @@ void show_counter(int row, int value) {
 
 }  // namespace
 
-bool retry_printer_dialog(ScreenBuffer& printing_buffer) {
+bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
   int attempt = 0;
   SAVESCRN(kPrintingBuffer, printing_buffer);
   for (;;) {
@@ -65,7 +65,7 @@ bool retry_printer_dialog(ScreenBuffer& printing_buffer) {
 }
 
 void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buffer) {
-  if (!retry_printer_dialog(printing_buffer)) return;
+  if (!printing_attempt_dialog(printing_buffer)) return;
   const int attribute = attribute_of(14, 7);
   FASTPRT(kPrintingLabel, kPrintingRow, kMessageColumn, attribute);
   FASTPRT(kWorkingLabel, kWorkingRow, kMessageColumn, attribute);

@@ -12,7 +12,7 @@ namespace quor {
 // open for the printing) or the user answers N (false: the screen is
 // restored from printing_buffer). Y checks again as the next attempt; any
 // other key is refused.
-bool retry_printer_dialog(ScreenBuffer& printing_buffer);
+bool printing_attempt_dialog(ScreenBuffer& printing_buffer);
 
 // F9 on a result display: the dialog, then the report with "Printing
 // Line" and "Working On Line" counting in the dialog's window, then the

@@ -1,0 +1,333 @@
+#include "bivex/bivex.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/config.h"
+#include "common/data_table.h"
+#include "common/form.h"
+#include "common/lookup.h"
+#include "common/module.h"
+#include "common/open_files.h"
+#include "housegrid/house_grid.h"
+#include "housegrid/printing.h"
+#include "housegrid/report.h"
+#include "lib/console.h"
+#include "lib/picture.h"
+#include "lib/screen.h"
+#include "lib/sound.h"
+#include "lib/window.h"
+
+namespace quor {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The program's constants.
+
+constexpr FormField kBivexFields[] = {
+    {10, 13, "Chart One Number: ", 5, "#####"},
+    {12, 13, "Chart Two Number: ", 5, "#####"},
+    {14, 14, "Data Table Name: ", 8, "\\      \\"},
+};
+constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3;
+
+constexpr int kHelpRow = 9, kHelpColumn = 17;
+constexpr std::string_view kChartNumberHelp[] = {
+    "As this option takes  two charts  and combines",
+    "them,  you must tell the program  which two to",
+    "use. They must be  in the same Data Table. The",
+    "chart's number may be found by using Option 2-",
+    "2 from the Main Menu. And of course  they must",
+    "NOT be the same chart. You may also use the F3",
+    "key to have Quor-5.0 find the chart for you.",
+};
+constexpr std::string_view kTableHelp[] = {
+    "The Default Data Table is displayed  here so it",
+    "may remind you what it is set at. If you do not",
+    "change this field all records read will be from",
+    "this Data  Table. Changing the  Data Table name",
+    "here will NOT  change the  default: The default",
+    "will be back to whatever you set it before when",
+    "you  used Main  Menu Option 1-1  (if  you did).",
+    "This is just an added  feature you may not use.",
+};
+constexpr std::string_view kFragmentHelp[] = {
+    "To find a chart's number using it's name, enter",
+    "it's name in full or a distinguishing fragment.",
+    "Quor-5.0 will scann the Data Table  to find it,",
+    "and will  return the  chart's number  if it was",
+    "found. If the Data Table doesn't exist you will",
+    "receive and error. Quor-5.0 will  enter for you",
+    "the number if you  are in  the first  or second",
+    "field.",
+};
+
+constexpr std::string_view kNumbersEqual = "The Record Numbers Must Be Different.";
+constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
+constexpr std::string_view kUnreadable = "That Data Table Is Empty Or Not Found.";
+
+// The confirmation window.
+constexpr std::string_view kChartOneIs = "Chart One Is: ";
+constexpr std::string_view kChartTwoIs = "Chart Two Is: ";
+constexpr std::string_view kExpected = "Are These What You Expected: [Y/n] ";
+constexpr int kConfirmColumn = 19, kChartOneRow = 10, kChartTwoRow = 12, kExpectedRow = 15;
+
+// The result display.
+constexpr ResultKey kResultKeys[] = {
+    {" F1", " - Swap Charts   "},
+    {" F2", " - Exit   "},
+    {" F9", " - Printer   "},
+    {" F10", " - Shell To DOS    "},
+};
+constexpr int kResultKeyRow = 24, kResultKeyColumn = 6;
+constexpr int kNameOneColumn = 3, kNameTwoOffset = 8;  // name two after name one + 8
+
+// The birth data of the house chart in the centre of the grid.
+constexpr int kBirthDataColumn = 22;
+
+// Keys of the confirmation and the result display.
+const KeyCode kF1{'\0', 59}, kF2{'\0', 60}, kF9{'\0', 67}, kF10{'\0', 68};
+
+// ---------------------------------------------------------------------------
+// One run: the form, and the pair of charts once read.
+
+struct SynastryProgram {
+  Settings settings;
+  Form form;
+  ScreenBuffer buffer{};           // message box, help window, confirmation, shell
+  ScreenBuffer printing_buffer{};  // the printing-attempt window
+};
+
+struct Synastry {
+  std::array<ChartRecord, 2> charts;
+  std::array<std::string, 2> names;  // trailing blanks removed
+  std::string table_file;            // data path + table name + ".DAT"
+  DataTable table;
+  // [house chart m][chart k]: the house of each placement of chart k among
+  // the houses of chart m.
+  std::array<HouseCusps, 2> cusps{};
+  std::array<std::array<PlacementHouses, 2>, 2> houses{};
+  std::array<ScreenBuffer, 2> displays{};
+  int shown = 2;  // the house chart whose display is on the screen
+};
+
+int chart_attribute(const Settings& settings, int k) {
+  if (k == 0) return attribute_of(11, 1);
+  return settings.colour ? attribute_of(14, 1) : attribute_of(0, 7);
+}
+
+// ---------------------------------------------------------------------------
+// Help.
+
+void show_help(SynastryProgram& program, int field) {
+  std::span<const std::string_view> lines = kFragmentHelp;
+  if (field == kChartOneField || field == kChartTwoField) lines = kChartNumberHelp;
+  if (field == kTableField) lines = kTableHelp;
+  help_window(help_window_style(Module::bivex), lines, kHelpRow, kHelpColumn, program.settings,
+              program.buffer);
+}
+
+// ---------------------------------------------------------------------------
+// F1: the checks, in order, and the two charts read.
+
+std::optional<Synastry> read_pair(SynastryProgram& program, const FieldLoop& loop) {
+  Form& form = program.form;
+  const int one = chart_number(form.value(kChartOneField));
+  const int two = chart_number(form.value(kChartTwoField));
+  // Both tests come before the table is opened.
+  if (one == two) {
+    message_box(kNumbersEqual, program.buffer);
+    return std::nullopt;
+  }
+  if (one < 1 || two < 1) {
+    message_box(kNumbersBelowOne, program.buffer);
+    return std::nullopt;
+  }
+  std::optional<DataTable> table = open_table_for_process(form, loop, {one, two});
+  if (!table) return std::nullopt;
+  std::optional<ChartRecord> first = ReadChart(*table, one);
+  std::optional<ChartRecord> second = ReadChart(*table, two);
+  if (!first || !second) {
+    close_all_files();
+    message_box(kUnreadable, program.buffer);
+    form.current = kTableField;
+    return std::nullopt;
+  }
+  Synastry pair;
+  pair.charts = {*first, *second};
+  pair.names = {remove_trailing_blanks(first->Name), remove_trailing_blanks(second->Name)};
+  pair.table_file = TableFileName(program.settings.config.DataPath, form.value(kTableField));
+  // The table stays open while the pair is shown: it is closed at F2 or
+  // when the user rejects the pair.
+  pair.table = std::move(*table);
+  return pair;
+}
+
+// Y goes on; N returns to the form (the table closed); Enter is no answer.
+bool confirm_pair(SynastryProgram& program, const Synastry& pair) {
+  if (program.settings.sound) OH1();
+  SAVESCRN(1, program.buffer);
+  MAKEWIND(9, 15, 16, 65, 2, 15, 4, 0, 1, "");
+  COLOR(15, 4);
+  LOCATE(kChartOneRow, kConfirmColumn, false);
+  PRINT(std::string(kChartOneIs) + pair.names[0]);
+  LOCATE(kChartTwoRow, kConfirmColumn, false);
+  PRINT(std::string(kChartTwoIs) + pair.names[1]);
+  LOCATE(kExpectedRow, kConfirmColumn, false);
+  PRINT(kExpected);
+  show_cursor(true);
+  for (;;) {
+    KeyCode key;
+    ONECHR(key);
+    if (key == "Y" || key == "y") {
+      show_cursor(false);
+      return true;
+    }
+    if (key == "N" || key == "n") {
+      RESTSCRN(1, program.buffer);
+      close_all_files();
+      if (program.settings.sound) OH2();
+      return false;
+    }
+    FWEET();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The two displays.
+
+void draw_result_window(const Settings& settings, const Synastry& pair) {
+  MAKEWIND(2, 2, 22, 79, 2, 15, 1, 0, 0, std::string(pair.names[0].size(), ' '));
+  FASTPRT(pair.names[0], 1, kNameOneColumn, chart_attribute(settings, 0));
+  FASTPRT("[" + pair.names[1] + "]", 1,
+          static_cast<int>(pair.names[0].size()) + kNameTwoOffset, chart_attribute(settings, 1));
+  join_result_window_frame();
+  draw_result_key_bar(kResultKeyRow, kResultKeyColumn, kResultKeys,
+                      settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
+}
+
+void draw_birth_data(const ChartRecord& chart, int attribute) {
+  struct Line {
+    int row;
+    std::string text;
+  };
+  const Line lines[] = {
+      {8, print_using("Day:       ##", {chart.Day})},
+      {9, print_using("Month:     ##", {chart.Month})},
+      {10, print_using("Year:   ####,", {chart.Year})},
+      {11, print_using("Long: ####.##", {chart.Longitude})},
+      {12, print_using("Lati:  ###.##", {chart.Latitude})},
+      {13, print_using("Zone:   ##.##", {chart.Zone})},
+      {14, print_using("Hous: \\             \\", {chart.HouseSystem})},
+  };
+  for (const Line& line : lines) FASTPRT(line.text, line.row, kBirthDataColumn, attribute);
+}
+
+// The display of house chart m (0 or 1): the grid, chart m's cusps and
+// birth data, then the placements of chart one and of chart two in the
+// boxes of chart m's houses. Saved as the display of m.
+void draw_display(const Settings& settings, Synastry& pair, HouseBoxes& boxes, int m) {
+  boxes.clear();
+  draw_house_grid(attribute_of(15, 1));
+  const int house_colour = chart_attribute(settings, m);
+  pair.cusps[static_cast<std::size_t>(m)] = chart_cusps(pair.charts[static_cast<std::size_t>(m)]);
+  const HouseCusps& cusps = pair.cusps[static_cast<std::size_t>(m)];
+  draw_cusp_column(cusps, house_colour);
+  draw_birth_data(pair.charts[static_cast<std::size_t>(m)], house_colour);
+  for (int k = 0; k < 2; ++k) {
+    const ChartRecord& chart = pair.charts[static_cast<std::size_t>(k)];
+    PlacementHouses& houses = pair.houses[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
+    houses = placement_houses(cusps, chart);
+    for (int p = 1; p <= kPlacementCount; ++p) {
+      if (houses[static_cast<std::size_t>(p)] != 0) {
+        boxes.place(houses[static_cast<std::size_t>(p)], p, chart_attribute(settings, k));
+      }
+    }
+  }
+  SAVESCRN(4 + m, pair.displays[static_cast<std::size_t>(m)]);
+}
+
+// Both displays composed once; the second stays on the screen.
+void compose_displays(const Settings& settings, Synastry& pair) {
+  draw_result_window(settings, pair);
+  HouseBoxes boxes;
+  draw_display(settings, pair, boxes, 0);
+  boxes.blank_overflow(attribute_of(15, 1));
+  draw_display(settings, pair, boxes, 1);
+  pair.shown = 2;
+}
+
+// ---------------------------------------------------------------------------
+// The report of the display on the screen.
+
+HouseGridReport synastry_report(const Synastry& pair) {
+  const std::size_t m = static_cast<std::size_t>(pair.shown - 1);
+  HouseGridReport report;
+  report.title = synastry_title(pair.names[0], pair.names[1], pair.names[m]);
+  report.table_file = pair.table_file;
+  report.cusps = pair.cusps[m];
+  report.charts = {{&pair.charts[0], pair.houses[m][0], false},
+                   {&pair.charts[1], pair.houses[m][1], true}};
+  const auto trailer = synastry_trailer(pair.names[0], pair.names[1]);
+  report.counted_trailer.assign(trailer.begin(), trailer.end());
+  return report;
+}
+
+// F1 swaps, F9 prints, F10 shells, F2 leaves the display (the caller starts
+// the program over); every other key is refused.
+void result_keys(SynastryProgram& program, Synastry& pair) {
+  for (;;) {
+    KeyCode key;
+    ONECHR(key);
+    if (key == kF1) {
+      pair.shown = pair.shown == 2 ? 1 : 2;
+      RESTSCRN(4 + pair.shown - 1, pair.displays[static_cast<std::size_t>(pair.shown - 1)]);
+    } else if (key == kF9) {
+      print_house_grid(synastry_report(pair), program.printing_buffer);
+    } else if (key == kF10) {
+      shell_sequence(program.settings, program.buffer);
+    } else if (key == kF2) {
+      close_all_files();
+      COLOR(7, 0);
+      CLS();
+      return;
+    } else {
+      FWEET();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and the form.
+
+void run_once() {
+  close_all_files();
+  SynastryProgram program{read_settings(ConfigStrip::all), {}, {}, {}};
+  draw_module_screen(Module::bivex, program.settings);
+  program.form = make_form(kBivexFields, program.settings.colour);
+  program.form.value(kTableField) = program.settings.config.DefaultTable;
+  draw_form(program.form);
+  const FieldLoop loop{Module::bivex, program.settings, program.buffer,
+                       [&program](int field) { show_help(program, field); }};
+  for (;;) {
+    run_field_loop(program.form, loop);
+    std::optional<Synastry> pair = read_pair(program, loop);
+    if (!pair) continue;
+    if (!confirm_pair(program, *pair)) continue;
+    compose_displays(program.settings, *pair);
+    result_keys(program, *pair);
+    return;
+  }
+}
+
+}  // namespace
+
+void run_bivex() {
+  for (;;) run_once();
+}
+
+}  // namespace quor
