@@ -15,7 +15,7 @@
 #include "bench/bench_support.h"
 #include "common/data_table.h"
 #include "common/lookup.h"
-#include "common/open_files.h"
+#include "lib/open_files.h"
 #include "platform/headless.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "lib/sign.h"
 #include "lib/video.h"
-#include "platform/files.h"
+#include "lib/files.h"
 
 namespace quor {
 
@@ -62,7 +62,7 @@ ConfigRecord parse_config(std::string_view bytes, ConfigStrip strip) {
 }
 
 ConfigRecord read_config(ConfigStrip strip) {
-  return parse_config(read_record(platform::resolve(kConfigFileName)), strip);
+  return parse_config(read_record(resolve(kConfigFileName)), strip);
 }
 
 Settings read_settings(ConfigStrip strip) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files.h"
+#include "lib/files.h"
 
 namespace quor {
 
@@ -173,7 +173,7 @@ TableOpening OpenTable(const std::string& file_name) {
   // A zero byte (the unfilled default table of a short configuration) ends
   // a name for the system: the file would be the name cut short there.
   if (file_name.find('\0') != std::string::npos) return opening;
-  const std::string path = platform::resolve(file_name);
+  const std::string path = resolve(file_name);
 
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {

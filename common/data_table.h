@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/chart_record.h"
-#include "common/open_files.h"
+#include "lib/open_files.h"
 
 namespace quor {
 

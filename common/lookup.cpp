@@ -1,6 +1,7 @@
 #include "common/lookup.h"
 
-#include "common/open_files.h"
+#include "common/module.h"
+#include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/picture.h"
 #include "lib/window.h"
@@ -9,13 +10,13 @@ namespace quor {
 
 namespace {
 
-constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kFragmentPrompt = "What Label Fragment To Find: ";
 constexpr std::string_view kFragmentNotFound = "Fragment Was Not Found.";
 constexpr std::size_t kLabelShown = 25;
 
-std::string table_file_name(const Form& form, const FieldLoop& loop) {
-  return TableFileName(loop.settings.config.DataPath, form.value(table_field(loop.module)));
+std::string table_file_name(const ProgramState& state) {
+  return TableFileName(state.settings.config.DataPath,
+                       state.form.value(state.profile.lookup.table_field));
 }
 
 // The table of the form, open with at least one chart, or nothing (closed,
@@ -29,10 +30,13 @@ std::optional<DataTable> open_charts(const std::string& file_name) {
   return std::move(opening.table);
 }
 
-// PICTON redraws the field that was current in 0 on 3 before a failed
-// check names the field to go on at.
-void go_on_at(Form& form, Module module, int field) {
-  if (module == Module::picton && form.current >= 1 && form.current <= form.count()) {
+// Where the form goes on after a failed check (0: where it was); the field
+// that was current is drawn again first where the profile says so.
+void go_on_at(ProgramState& state, int field) {
+  if (field == 0) return;
+  Form& form = state.form;
+  if (state.profile.lookup.redraw_current_after_check && form.current >= 1 &&
+      form.current <= form.count()) {
     unhighlight_field(form, form.current);
   }
   form.current = field;
@@ -40,73 +44,76 @@ void go_on_at(Form& form, Module module, int field) {
 
 }  // namespace
 
-int table_field(Module module) { return module == Module::markon ? 1 : 3; }
-
-std::string_view empty_table_message(Module module) {
-  switch (module) {
-    case Module::picton:
-      return "That Data Table Is Empty Or Does Not Exist.";
-    case Module::markon:
-      return kNoTable;
-    default:
-      return "That Data Table Is Empty Or Not Found.";
-  }
-}
-
-std::string beyond_count_message(Module module, int count, std::string_view file_name,
-                                 std::string_view table_name) {
-  switch (module) {
-    case Module::eight:
-      return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
-    case Module::bivex:
-      return "There Are Only" + number_text(count) + " Charts in Table " + std::string(table_name);
-    case Module::picton:
-      return "Only" + number_text(count) + " Charts Found In This Data Table.";
-    default:
-      return "Only" + number_text(count) + " Charts In This Data Table.";
-  }
-}
-
-std::optional<DataTable> open_table_for_process(Form& form, const FieldLoop& loop,
+std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<int> chart_numbers) {
+  const LookupProfile& lookup = state.profile.lookup;
   close_all_files();
-  const std::string file_name = table_file_name(form, loop);
+  const std::string file_name = table_file_name(state);
   std::optional<DataTable> table = open_charts(file_name);
   if (!table) {
-    message_box(empty_table_message(loop.module), loop.buffer);
-    if (loop.module != Module::markon) go_on_at(form, loop.module, table_field(loop.module));
+    message_box(lookup.empty_table_message, state.buffer);
+    go_on_at(state, lookup.field_after_empty_table);
     return std::nullopt;
   }
   const int count = ChartCount(*table);
   for (int number : chart_numbers) {
     if (number > count) {
       CloseTable(*table);
-      message_box(
-          beyond_count_message(loop.module, count, file_name, form.value(table_field(loop.module))),
-          loop.buffer);
-      if (loop.module == Module::picton) go_on_at(form, loop.module, 1);
+      message_box(lookup.beyond_count_message(count, file_name,
+                                              state.form.value(lookup.table_field)),
+                  state.buffer);
+      go_on_at(state, lookup.field_after_beyond_count);
       return std::nullopt;
     }
   }
   return table;
 }
 
-int fragment_target_field(Module module, int from) {
-  switch (module) {
-    case Module::picton:
-      return 1;
-    case Module::markon:
-      return from == 2 ? 2 : 0;
-    default:
-      return from == 1 || from == 2 ? from : 0;
+namespace {
+
+// The dialog's entry: Enter ends it, F2 leaves the program, help opens
+// where the profile has it (typing goes on where it was); every other key
+// is the editor's, and keys that would act on the form are refused there,
+// because the table is open behind the dialog.
+std::string fragment_entry(ProgramState& state) {
+  const LookupProfile& lookup = state.profile.lookup;
+  Form& form = state.form;
+  const int remembered = form.current;
+  form.current = kFragmentField;
+  form.fragment = {"", 13, 20, kFragmentLength};
+  std::string resumed;
+  for (;;) {
+    LineEditor editor(place_of(form, kFragmentField), lookup.dialog_rules, resumed,
+                      lookup.dialog_rules.echo_foreground, lookup.dialog_rules.echo_background);
+    for (;;) {
+      const Key key = editor.next_key();
+      if (key == keys::Enter) {
+        form.current = remembered;
+        return editor.entry();
+      }
+      if (key == keys::F2) {
+        form.current = remembered;
+        exit_sequence();
+      }
+      const bool help = (key == keys::F4 && lookup.dialog_help_on_f4) ||
+                        (key == keys::Space && lookup.dialog_space_help);
+      if (help) break;
+      editor.ordinary(key);
+    }
+    resumed = editor.entry();
+    show_help_window(state, kFragmentField);
   }
 }
 
-void label_fragment_dialog(Form& form, const FieldLoop& loop) {
+}  // namespace
+
+void label_fragment_dialog(ProgramState& state) {
+  const LookupProfile& lookup = state.profile.lookup;
+  Form& form = state.form;
   close_all_files();
-  std::optional<DataTable> table = open_charts(table_file_name(form, loop));
+  std::optional<DataTable> table = open_charts(table_file_name(state));
   if (!table) {
-    message_box(kNoTable, loop.buffer);
+    message_box(lookup.no_table_message, state.buffer);
     return;
   }
 
@@ -114,47 +121,34 @@ void label_fragment_dialog(Form& form, const FieldLoop& loop) {
   ScreenBuffer dialog_screen{};
   SAVESCRN(2, dialog_screen);
   MAKEWIND(12, 17, 13, 63, 2, 14, 1, 0, 1, "");
-  const bool reversed =
-      !loop.settings.colour && (loop.module == Module::bivex || loop.module == Module::markon);
+  const bool reversed = !state.settings.colour && lookup.dialog_reversed_in_monochrome;
   reversed ? COLOR(0, 7) : COLOR(14, 1);
   LOCATE(12, 20, false);
   PRINT(kFragmentPrompt);
 
   const int remembered = form.current;
-  form.current = kFragmentField;
-  form.fragment = {"", 13, 20, kFragmentLength};
-  const EditorRules rules = analysis_editor_rules(loop.module, kFragmentField);
-  EditorResume resume;
-  EditorOutcome outcome;
-  for (;;) {
-    outcome = edit_line(form, kFragmentField, rules, resume);
-    if (outcome.exit == EditorExit::enter) break;
-    if (outcome.exit == EditorExit::f2) {
-      form.current = remembered;
-      exit_sequence();
-    }
-    // Help: typing goes on where it was.
-    if (outcome.exit == EditorExit::help && loop.help) loop.help(kFragmentField);
-    resume = {outcome.entry, rules.echo_foreground, rules.echo_background};
-  }
-
-  form.current = remembered;
-  if (!outcome.entry.empty()) {
+  const std::string fragment = fragment_entry(state);
+  if (!fragment.empty()) {
     int found = 0;
     std::string label;
-    FRAG(*table, ChartCount(*table), outcome.entry, found, label);
+    FRAG(*table, ChartCount(*table), fragment, found, label);
     if (found == 0) {
-      message_box(kFragmentNotFound, loop.buffer);
+      message_box(kFragmentNotFound, state.buffer);
     } else {
-      const int target = fragment_target_field(loop.module, remembered);
+      const int target = lookup.fragment_target ? lookup.fragment_target(remembered) : 0;
       if (target != 0) form.value(target) = number_text(found);
       message_box("Chart Number: " + number_text(found) + ". " + label.substr(0, kLabelShown),
-                  loop.buffer);
+                  state.buffer);
     }
   }
   RESTSCRN(2, dialog_screen);
   close_all_files();
   redraw_all_fields(form);
+}
+
+Next find_chart(ProgramState& state, int, const std::string&) {
+  label_fragment_dialog(state);
+  return kGoOn;
 }
 
 void FRAG(DataTable& table, int count, std::string_view fragment, int& found, std::string& label) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lib/window.h"
+#include "platform/platform.h"
 
 namespace quor {
 
@@ -97,11 +98,15 @@ void CLS() {
   backend().display_changed();
 }
 
-platform::KeyCode wait_key() { return backend().read_key(-1); }
+int CSRLIN() { return backend().cursor_row(); }
 
-platform::KeyCode INKEY() { return backend().read_key(0); }
+int POS() { return backend().cursor_column(); }
 
-platform::KeyCode key_within(double seconds) { return backend().read_key(std::max(seconds, 0.0)); }
+Key wait_key() { return backend().read_key(-1); }
+
+Key INKEY() { return backend().read_key(0); }
+
+Key key_within(double seconds) { return backend().read_key(std::max(seconds, 0.0)); }
 
 double TIMER() { return backend().seconds_since_midnight(); }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "lib/machine.h"
 
 namespace quor {
 
@@ -24,12 +24,16 @@ void PRINT_LINE(std::string_view text);
 // Clears the screen in the current colours; the cursor goes to 1, 1.
 void CLS();
 
+// The cursor's row and column (BASIC's CSRLIN and POS).
+int CSRLIN();
+int POS();
+
 // Key as ONECHR returns it: waits for a key.
-platform::KeyCode wait_key();
-// Non-waiting read ("" when no key).
-platform::KeyCode INKEY();
-// Waits up to seconds for a key ("" when none came).
-platform::KeyCode key_within(double seconds);
+Key wait_key();
+// Non-waiting read (no key when none is waiting).
+Key INKEY();
+// Waits up to seconds for a key (no key when none came).
+Key key_within(double seconds);
 
 double TIMER();  // seconds since midnight
 // A deterministic generator: the same seed gives the same sequence.

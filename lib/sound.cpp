@@ -230,4 +230,8 @@ void ZHOUP() { play(zhoup_steps()); }
 void WAVER() { play(waver_steps()); }
 void WOLF() { play(wolf_steps()); }
 
+void SOUND(int frequency, double ticks) {
+  platform::backend().play({{frequency, ticks}}, platform::SoundKind::effect);
+}
+
 }  // namespace quor

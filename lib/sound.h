@@ -38,5 +38,8 @@ void OH2();
 void ZHOUP();
 void WAVER();
 void WOLF();
+// BASIC's SOUND statement: one tone of `frequency` Hz for `ticks` clock
+// ticks, played as an effect.
+void SOUND(int frequency, double ticks);
 
 }  // namespace quor

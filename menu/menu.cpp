@@ -10,28 +10,38 @@
 
 #include "common/config.h"
 #include "common/module.h"
-#include "common/open_files.h"
 #include "lib/console.h"
+#include "lib/files.h"
+#include "lib/machine.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
 #include "lib/sound.h"
 #include "lib/video.h"
 #include "lib/window.h"
-#include "platform/files.h"
-#include "platform/platform.h"
 
 namespace quor {
 
 namespace {
 
-using platform::KeyCode;
-
-// Menu number, item key, module name: the module of item key k in menu m is
-// the first entry that starts with m and k.
-constexpr std::array<std::string_view, 17> kDispatch = {
-    "21ZERO",   "22PERSET",  "31ONE",   "32TWO",   "33THREE",  "34MARKON",
-    "35WEIGHT", "41SIX",     "42FIVE",  "43EIGHT", "44MIDSUM", "45HARMAC",
-    "46PICTON", "47RETURNS", "51SEVEN", "52FOUR",  "53GRIDLY",
+// Menu number, item key and what the key starts: a module by name, or a
+// sub-menu by its number. The choice of key k in menu m is the first entry
+// for m and k; the main menu is menu 1, its sub-menus 2 to 5.
+struct DispatchEntry {
+  int menu;
+  char key;
+  std::string_view module;
+  int sub_menu = 0;
+};
+constexpr DispatchEntry kDispatch[] = {
+    {1, '1', "", 2},         {1, '2', "", 3},         {1, '3', "", 4},
+    {1, '4', "", 5},         {1, '5', "NINE"},        {1, '6', "BIVEX"},
+    {1, '7', "PROGRESS"},    {2, '1', "ZERO"},        {2, '2', "PERSET"},
+    {3, '1', "ONE"},         {3, '2', "TWO"},         {3, '3', "THREE"},
+    {3, '4', "MARKON"},      {3, '5', "WEIGHT"},      {4, '1', "SIX"},
+    {4, '2', "FIVE"},        {4, '3', "EIGHT"},       {4, '4', "MIDSUM"},
+    {4, '5', "HARMAC"},      {4, '6', "PICTON"},      {4, '7', "RETURNS"},
+    {5, '1', "SEVEN"},       {5, '2', "FOUR"},        {5, '3', "GRIDLY"},
 };
 
 struct MenuItem {
@@ -80,9 +90,6 @@ struct MenuRange {
 // Menu 1 is the main menu; 2 Set Up, 3 Listings, 4 Calculations, 5 Maintenance.
 constexpr std::array<MenuRange, 5> kMenus = {{{1, 8}, {9, 11}, {12, 17}, {18, 24}, {25, 28}}};
 
-struct KeyBarItem {
-  std::string_view name, meaning;
-};
 constexpr std::array<KeyBarItem, 4> kKeyBar = {{
     {"F1 ", "- Help"},
     {"   F2 ", "- Previous Menu"},
@@ -100,6 +107,9 @@ constexpr std::string_view kSubMenuTitle = "     Sub Menu Two      ";
 constexpr std::string_view kUnderline = "_______________________";  // 23 wide
 constexpr std::string_view kPreviousMenuMark = "F2 ";
 
+constexpr HelpWindowStyle kHelpWindow{
+    12, 15, 15, 65, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 0, true};
+constexpr int kHelpRow = 12, kHelpColumn = 16;
 constexpr std::array<std::string_view, 4> kHelpLines = {
     "Enter  your choice by hitting just the number or",
     "letter  to the right of the option.  If a module",
@@ -129,19 +139,6 @@ constexpr std::array<std::string_view, 9> kDistributionNotice = {
 constexpr std::array<int, 9> kDistributionRows = {8, 9, 10, 11, 13, 14, 15, 17, 18};
 constexpr std::string_view kThanks = " Thank you for keeping your charts with Quor-5.0.";
 constexpr std::string_view kHitAnyKey = "                      Hit any key. . . .              ";
-
-// Key codes: one character, or a zero character and the scan code.
-constexpr std::string_view kF1{"\0\x3B", 2};
-constexpr std::string_view kF2{"\0\x3C", 2};
-constexpr std::string_view kF10{"\0\x44", 2};
-constexpr std::string_view kUp{"\0\x48", 2};
-constexpr std::string_view kDown{"\0\x50", 2};
-constexpr std::string_view kLeft{"\0\x4B", 2};
-constexpr std::string_view kRight{"\0\x4D", 2};
-constexpr std::string_view kShiftTab{"\0\x0F", 2};
-constexpr std::string_view kTab = "\t";
-constexpr std::string_view kEnter = "\r";
-constexpr std::string_view kEscape = "\x1B";
 
 // The four screen buffers: 1 the main menu under a sub-menu, and the screen
 // under the shell or the blanker started from the main menu; 2 the screen
@@ -227,13 +224,7 @@ void draw_start_up_screen(Menu& menu) {
   FASTPRT(kUnderline, 3, 4, attribute_of(14, 0));
   FASTPRT(kUnderline, 4, 4, attribute_of(14, 3));
 
-  LOCATE(24, 5, false);
-  for (const KeyBarItem& key : kKeyBar) {
-    COLOR(14, 1);
-    PRINT(key.name);
-    COLOR(15, 1);
-    PRINT(key.meaning);
-  }
+  draw_key_bar(24, 5, kKeyBar, 14, 1);
 
   LOCATE(22, 5, false);
   COLOR(14, 1);
@@ -261,19 +252,7 @@ void enter_main_menu(Menu& menu) {
 void blanker_tone() {
   RANDOMIZE(TIMER());
   int frequency = static_cast<int>(std::lround(2000.0 * RND() + 37));
-  platform::backend().play({{frequency, 0.5}}, platform::SoundKind::effect);
-}
-
-// Waits until a key comes or the seconds have passed on the steady clock.
-KeyCode key_or_elapsed(double seconds) {
-  platform::Backend& machine = platform::backend();
-  double start = machine.steady_seconds();
-  for (;;) {
-    double remaining = seconds - (machine.steady_seconds() - start);
-    if (remaining <= 0) return {};
-    KeyCode key = key_within(remaining);
-    if (!key.empty()) return key;
-  }
+  SOUND(frequency, 0.5);
 }
 
 void blank_screen(Menu& menu) {
@@ -286,7 +265,7 @@ void blank_screen(Menu& menu) {
     INKEY();  // whatever waited here is dropped; only the wait below ends the blanking
     LOCATE(static_cast<int>(row), 13, false);
     PRINT(kBlankerMessage);
-    KeyCode key = key_or_elapsed(kBlankerMoveSeconds);
+    const Key key = key_before(kBlankerMoveSeconds);
     LOCATE(static_cast<int>(row), 13);
     row += 1;
     if (menu.settings.sound) {
@@ -303,30 +282,16 @@ void blank_screen(Menu& menu) {
 // midnight nor the hour of the day keeps the blanker away. After blanking
 // (idle, or "B" at once) it returns no key: the key that ended the blanking
 // is not a choice, and the caller starts over with a new idle time.
-KeyCode next_key(Menu& menu) {
-  platform::Backend& machine = platform::backend();
-  double idle_since = machine.steady_seconds();
-  for (;;) {
-    double remaining = kIdleSeconds - (machine.steady_seconds() - idle_since);
-    if (remaining <= 0) break;
-    KeyCode key = key_within(remaining);
-    if (key == "B" || key == "b") break;
-    if (!key.empty()) return key;
-  }
+Key next_key(Menu& menu) {
+  const Key key = key_before(kIdleSeconds);
+  if (!key.empty() && key != "B" && key != "b") return key;
   blank_screen(menu);
   return {};
 }
 
-void help_window(Menu& menu) {
-  SAVESCRN(kHelpBuffer, menu.buffer(kHelpBuffer));
-  MAKEWIND(12, 15, 15, 65, 2, 10, 0, 0, 1, "");
-  if (menu.settings.sound) ZOUT1();
-  for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
-    QPRINT(kHelpLines[i], 12 + static_cast<int>(i), 16);
-  }
-  wait_key();
-  if (menu.settings.sound) ZOUT2();
-  RESTSCRN(kHelpBuffer, menu.buffer(kHelpBuffer));
+void show_help(Menu& menu) {
+  help_window(kHelpWindow, kHelpLines, kHelpRow, kHelpColumn, menu.settings,
+              menu.buffer(kHelpBuffer));
 }
 
 void problem_box(Menu& menu, std::string_view text) {
@@ -350,21 +315,20 @@ void problem_box(Menu& menu, std::string_view text) {
 // the test leaves nothing behind.
 void start_module(Menu& menu, std::string_view name) {
   std::string file_name = std::string(name) + ".EXE";
-  std::optional<std::uintmax_t> length = platform::file_length(file_name);
+  std::optional<std::uintmax_t> length = file_length(file_name);
   if (!length || *length == 0) {
-    if (length) platform::remove_file(file_name);
+    if (length) remove_file(file_name);
     problem_box(menu, "That Module (" + file_name + ") Was Not Found.");
     return;
   }
-  close_all_files();
   // When the file is there but will not run, the user hears why and keeps
   // the menu, as with a missing module.
-  platform::backend().hand_over(platform::resolve(file_name));
+  try_start_program(file_name);
   problem_box(menu, "That Module (" + file_name + ") Could Not Be Started.");
 }
 
 // Ends the program; it does not come back.
-void closing_screen(Menu& menu) {
+[[noreturn]] void closing_screen(Menu& menu) {
   if (menu.settings.sound) OH1();
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
   MAKEWIND(7, 9, 21, 73, 2, 15, 0, 0, 0, "Distribution Policy");
@@ -384,7 +348,7 @@ void closing_screen(Menu& menu) {
   CALCATTR(0, 0, black);
   FADEOUT(black);
   close_all_files();
-  platform::backend().end_program(0);
+  end_program(0);
 }
 
 void open_sub_menu(Menu& menu, int number) {
@@ -404,64 +368,73 @@ void back_to_main_menu(Menu& menu) {
   enter_main_menu(menu);
 }
 
-bool is_help_key(const KeyCode& key) {
-  return key == " " || key == "H" || key == "h" || key == kF1;
+bool is_help_key(const Key& key) {
+  return key == " " || key == "H" || key == "h" || key == keys::F1;
 }
 
 // Returns the step the key moves the highlight by, or 0 for other keys.
-int movement(const KeyCode& key) {
-  if (key == kShiftTab || key == kLeft || key == kUp) return -1;
-  if (key == kRight || key == kTab || key == kDown) return 1;
+int movement(const Key& key) {
+  if (key == keys::ShiftTab || key == keys::Left || key == keys::Up) return -1;
+  if (key == keys::Right || key == keys::Tab || key == keys::Down) return 1;
   return 0;
+}
+
+void sub_menu_loop(Menu& menu);
+
+// The choice of a key in the current menu: a module is started (the menu
+// goes on when it cannot be), a sub-menu opened until the user comes back.
+// False when the key chooses nothing.
+bool dispatch(Menu& menu, const Key& key) {
+  if (key.empty() || key.is_extended()) return false;
+  for (const DispatchEntry& entry : kDispatch) {
+    if (entry.menu != menu.menu || entry.key != key.character()) continue;
+    if (entry.sub_menu != 0) {
+      open_sub_menu(menu, entry.sub_menu);
+      sub_menu_loop(menu);
+    } else {
+      start_module(menu, entry.module);
+    }
+    return true;
+  }
+  return false;
 }
 
 // The sub-menu's loop, until the user goes back to the main menu (or a
 // module replaces the menu).
 void sub_menu_loop(Menu& menu) {
   for (;;) {
-    KeyCode key = next_key(menu);
+    Key key = next_key(menu);
     if (key.empty()) continue;
     if (is_help_key(key)) {
-      help_window(menu);
-    } else if (key == kF10) {
+      show_help(menu);
+    } else if (key == keys::F10) {
       shell_sequence(menu.settings, menu.buffer(kSubMenuBuffer));
     } else if (int step = movement(key); step != 0) {
       move_highlight(menu, step);
-    } else if (key == kF2) {
+    } else if (key == keys::F2) {
       back_to_main_menu(menu);
       return;
     } else {
-      std::string position = std::to_string(menu.item - menu.first + 1);
-      if (key == kEnter) key = position;
+      if (key == keys::Enter) key = Key(static_cast<char>('0' + menu.item - menu.first + 1));
       // A Previous Menu line takes the user back whatever was typed on it.
       if (item_of(menu.item).text.ends_with(kPreviousMenuMark)) {
         back_to_main_menu(menu);
         return;
       }
-      char menu_digit = static_cast<char>('0' + menu.menu);
-      bool found = false;
-      for (std::string_view entry : kDispatch) {
-        if (entry[0] == menu_digit && key == entry.substr(1, 1)) {
-          start_module(menu, entry.substr(2));
-          found = true;
-          break;
-        }
-      }
-      if (!found) FWEET();
+      if (!dispatch(menu, key)) FWEET();
     }
   }
 }
 
 [[noreturn]] void main_menu_loop(Menu& menu) {
   for (;;) {
-    KeyCode key = next_key(menu);
+    Key key = next_key(menu);
     if (key.empty()) continue;
-    if (key == " ") key = "H";
-    if (key == "H" || key == "h" || key == kF1) {
-      help_window(menu);
+    if (is_help_key(key)) {
+      show_help(menu);
       continue;
     }
-    if (key == kF10) {
+    if (key == keys::F10) {
       shell_sequence(menu.settings, menu.buffer(kMainBuffer));
       continue;
     }
@@ -471,21 +444,9 @@ void sub_menu_loop(Menu& menu) {
     }
     // Enter picks the highlighted item; on the last one it leaves, while a
     // typed "8" is no choice at all.
-    if (key == kEnter) key = menu.item == 8 ? "E" : std::to_string(menu.item);
-    if (key == "E" || key == "e" || key == kEscape) {
-      closing_screen(menu);
-    } else if (key == "7") {
-      start_module(menu, "PROGRESS");
-    } else if (key == "6") {
-      start_module(menu, "BIVEX");
-    } else if (key == "5") {
-      start_module(menu, "NINE");
-    } else if (key == "1" || key == "2" || key == "3" || key == "4") {
-      open_sub_menu(menu, key[0] - '0' + 1);
-      sub_menu_loop(menu);
-    } else {
-      FWEET();
-    }
+    if (key == keys::Enter) key = menu.item == 8 ? Key('E') : Key(static_cast<char>('0' + menu.item));
+    if (key == "E" || key == "e" || key == keys::Escape) closing_screen(menu);
+    if (!dispatch(menu, key)) FWEET();
   }
 }
 

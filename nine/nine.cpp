@@ -5,13 +5,11 @@
 #include <string_view>
 
 #include "common/config.h"
-#include "common/form.h"
 #include "common/module.h"
-#include "common/open_files.h"
-#include "lib/console.h"
+#include "common/runner.h"
+#include "lib/files.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/sound.h"
-#include "platform/files.h"
 
 namespace quor {
 
@@ -32,7 +30,28 @@ constexpr std::string_view kOutputHelp[] = {
     "extention .ASC will be  added by  Quor-5.0.",
     "If it already exists it will be overwriten.",
 };
-constexpr int kHelpRow = 12, kHelpColumn = 19;
+
+constexpr KeyBarItem kKeyBar[] = {
+    {"F1 ", "- Process   "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}};
+
+std::span<const std::string_view> help_lines(int field) {
+  return field == 1 ? std::span<const std::string_view>(kTableHelp) : kOutputHelp;
+}
+
+// Space is help in both fields.
+EditRules field_rules(int) { return {.space_is_text = false}; }
+
+constexpr ProgramProfile kProfile{
+    .screen = {9, 10, 16, 70, "Convert Data Table", 30, 23, 19, kKeyBar},
+    .help = {12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15},
+    .fields = kNineFields,
+    .strip = ConfigStrip::all,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 12,
+    .help_column = 19,
+    .resume_after_help = true,
+};
 
 constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kNoOutputName = "There Must Be A Output File.";
@@ -112,7 +131,7 @@ void append_export_line(const ChartRecord& chart, std::string& line) {
 ExportResult export_charts(DataTable& table, const std::string& output_file) {
   ExportResult result;
   result.outcome = ExportResult::Outcome::not_written;
-  platform::ReplacingFile file;
+  ReplacingFile file;
   result.reason = file.open(output_file);
   if (!result.reason.empty()) return result;
 
@@ -154,33 +173,22 @@ namespace {
 // ---------------------------------------------------------------------------
 // The form.
 
-struct ExportProgram {
-  Settings settings;
-  Form form;
-  ScreenBuffer buffer{};
-};
-
-void show_help(ExportProgram& program, int field) {
-  const std::span<const std::string_view> lines =
-      field == 1 ? std::span<const std::string_view>(kTableHelp) : kOutputHelp;
-  help_window(help_window_style(Module::nine), lines, kHelpRow, kHelpColumn, program.settings,
-              program.buffer);
-}
-
 // F1: the table is checked first, then the output name; the output file is
 // written in the current directory, whatever the data path.
-void convert_table(ExportProgram& program) {
+// The entry being typed is dropped; the form goes on at the same field with
+// its values as they are.
+Next convert_table(ProgramState& program, int, const std::string&) {
   close_all_files();
   TableOpening opening =
       OpenTable(TableFileName(program.settings.config.DataPath, program.form.value(1)));
   if (!opening.ok()) {
     message_box(kNoTable, program.buffer);
-    return;
+    return kGoOn;
   }
   if (program.form.value(2).empty()) {
     CloseTable(opening.table);
     message_box(kNoOutputName, program.buffer);
-    return;
+    return kGoOn;
   }
   const ExportResult result =
       export_charts(opening.table, program.form.value(2) + std::string(kExtension));
@@ -191,62 +199,22 @@ void convert_table(ExportProgram& program) {
   } else {
     message_box(kNotWritten, program.buffer);
   }
+  return kGoOn;
 }
 
-void run_form(ExportProgram& program) {
-  Form& form = program.form;
-  EditorRules rules = standard_editor_rules();
-  rules.help_on_space = true;
-  for (;;) {
-    if (form.current > form.count()) form.current = 1;
-    const int field = form.current;
-    highlight_field(form, field);
-    EditorResume resume;
-    bool field_left = false;
-    while (!field_left) {
-      EditorOutcome out = edit_line(form, field, rules, resume);
-      switch (out.exit) {
-        case EditorExit::help:
-          show_help(program, field);
-          resume = {out.entry, 15, 5};
-          break;
-        case EditorExit::f10:
-          shell_sequence(program.settings, program.buffer);
-          field_left = true;
-          break;
-        case EditorExit::enter:
-        case EditorExit::next:
-        case EditorExit::previous:
-          store_and_move(form, field, out.entry, out.exit);
-          field_left = true;
-          break;
-        case EditorExit::f1:
-          // The entry being typed is dropped; the form goes on at the same
-          // field with its values as they are.
-          convert_table(program);
-          field_left = true;
-          break;
-        case EditorExit::f2:
-          exit_sequence();
-        case EditorExit::f3:
-        case EditorExit::ctrl_d:
-          // Not keys of this program: the rules never return them.
-          break;
-      }
-    }
-  }
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_field_help},
+    {keys::F1, convert_table},
+    {keys::F2, leave_program},
+    {keys::F10, open_shell},
+};
+
+void start_values(ProgramState& program) {
+  program.form.value(1) = program.settings.config.DefaultTable;
 }
 
 }  // namespace
 
-void run_nine() {
-  close_all_files();
-  ExportProgram program{read_settings(ConfigStrip::all), {}, {}};
-  draw_module_screen(Module::nine, program.settings);
-  program.form = make_form(kNineFields, program.settings.colour);
-  program.form.value(1) = program.settings.config.DefaultTable;
-  draw_form(program.form);
-  run_form(program);
-}
+void run_nine() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

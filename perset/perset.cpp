@@ -5,14 +5,14 @@
 #include <span>
 
 #include "common/config.h"
-#include "common/form.h"
 #include "common/module.h"
-#include "common/open_files.h"
+#include "common/runner.h"
 #include "lib/console.h"
+#include "lib/files.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
 #include "lib/sound.h"
-#include "platform/files.h"
 
 namespace quor {
 
@@ -94,20 +94,40 @@ constexpr std::string_view kHouseSystems[] = {
 };
 constexpr int kHouseRow = 8, kHouseColumn = 26;
 
+constexpr KeyBarItem kKeyBar[] = {{"SPACE ", "- Help  "},
+                                  {"F1 ", "- Save"},
+                                  {"  F2 ", "- Abort"},
+                                  {"  F3 ", "- List Houses"},
+                                  {"  F10 ", "- Shell To DOS"}};
+
+// Backspace rewrites the entry and one blank; codes 45 to 96 are text;
+// Space is help.
+EditRules field_rules(int) {
+  return {
+      .characters = [](unsigned char code, std::string_view) {
+        return code >= 45 && code <= 96 ? KeyVerdict::accept : KeyVerdict::refuse;
+      },
+      .space_is_text = false,
+      .backspace = EditRules::Backspace::rewrite_with_blank,
+  };
+}
+
 // The help window and the house list share one place on the screen.
-HelpWindowStyle popup_style(int foreground, std::string_view title) {
+constexpr HelpWindowStyle popup_style(int foreground, std::string_view title) {
   return {8, 22, 16, 60, 2, foreground, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
 }
 
-struct DefaultsProgram {
-  Settings settings;
-  Form form;
-  ScreenBuffer buffer{};
+constexpr ProgramProfile kProfile{
+    .screen = {4, 12, 19, 70, "User Defaults", 34, 23, 4, kKeyBar},
+    .help = popup_style(10, ""),
+    .fields = kDefaultFields,
+    .strip = ConfigStrip::none,
+    .field_rules = field_rules,
 };
 
 std::optional<UserDefaults> read_user_defaults() {
-  if (!platform::file_exists(kFileName)) return std::nullopt;
-  std::ifstream file(platform::resolve(kFileName), std::ios::binary);
+  if (!file_exists(kFileName)) return std::nullopt;
+  std::ifstream file(resolve(kFileName), std::ios::binary);
   if (!file) return std::nullopt;
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (file.bad()) return std::nullopt;
@@ -118,7 +138,7 @@ std::optional<UserDefaults> read_user_defaults() {
 // values; where even that fails, the form starts from them all the same.
 UserDefaults load_user_defaults() {
   if (auto values = read_user_defaults()) return *values;
-  platform::write_file_atomically(kFileName, kFirstRunText);
+  write_file_atomically(kFileName, kFirstRunText);
   if (auto values = read_user_defaults()) return *values;
   return *parse_user_defaults(kFirstRunText);
 }
@@ -130,87 +150,57 @@ bool entry_accepted(int field, const std::string& entry) {
   return value >= test.lowest && value <= test.highest;
 }
 
-void show_help(DefaultsProgram& program, int field) {
+// Help and the house list: the field starts afresh afterwards.
+Next show_help(ProgramState& program, int field, const std::string&) {
   const std::string title = "Help On " + std::string(kDefaultFields[field - 1].prompt);
   help_window(popup_style(10, title), kHelpTexts[field - 1], kHelpRow, kHelpColumn,
               program.settings, program.buffer);
+  return kGoOn;
 }
 
-void show_house_systems(DefaultsProgram& program) {
+Next show_house_systems(ProgramState& program, int, const std::string&) {
   help_window(popup_style(6, ""), kHouseSystems, kHouseRow, kHouseColumn, program.settings,
               program.buffer);
+  return kGoOn;
 }
 
 // F1: the values as stored (an entry not yet ended is not saved). The file
 // is replaced whole or not at all; a failure keeps the form.
-void save_and_leave(DefaultsProgram& program) {
+Next save_and_leave(ProgramState& program, int, const std::string&) {
   close_all_files();
   UserDefaults values;
   for (int field = 1; field <= kDefaultCount; ++field)
     values[field - 1] = program.form.value(field);
-  if (platform::write_file_atomically(kFileName, user_defaults_text(values)).empty()) {
+  if (write_file_atomically(kFileName, user_defaults_text(values)).empty()) {
     exit_sequence();
   }
   message_box(kNotSaved, program.buffer);
+  return kGoOn;
 }
 
-// Backspace rewrites the entry and one blank; codes 45 to 96 are text;
-// Space is help and F3 the house list.
-EditorRules defaults_editor_rules() {
-  EditorRules rules = standard_editor_rules();
-  rules.f3 = true;
-  rules.help_on_space = true;
-  rules.verdict = [](unsigned char code, std::string_view) {
-    return code >= 45 && code <= 96 ? KeyVerdict::accept : KeyVerdict::refuse;
-  };
-  rules.backspace = EditorRules::Backspace::rewrite_with_blank;
-  return rules;
-}
-
-void run_form(DefaultsProgram& program) {
-  Form& form = program.form;
-  const EditorRules rules = defaults_editor_rules();
-  for (;;) {
-    if (form.current > form.count()) form.current = 1;
-    const int field = form.current;
-    highlight_field(form, field);
-    const EditorOutcome out = edit_line(form, field, rules);
-    switch (out.exit) {
-      case EditorExit::help:
-        show_help(program, field);
-        break;
-      case EditorExit::f3:
-        show_house_systems(program);
-        break;
-      case EditorExit::f10:
-        shell_sequence(program.settings, program.buffer);
-        break;
-      case EditorExit::enter:
-        // An entry out of range is dropped with the error sound; the form
-        // moves on either way.
-        if (!out.entry.empty()) {
-          if (entry_accepted(field, out.entry)) {
-            form.value(field) = out.entry;
-          } else {
-            FWEET();
-          }
-        }
-        move_from_field(form, field, EditorExit::next);
-        break;
-      case EditorExit::next:
-      case EditorExit::previous:
-        // Moving stores the entry untested.
-        store_and_move(form, field, out.entry, out.exit);
-        break;
-      case EditorExit::f1:
-        save_and_leave(program);
-        break;
-      case EditorExit::f2:
-        exit_sequence();
-      case EditorExit::ctrl_d:
-        break;
+// Enter: an entry out of range is dropped with the error sound; the form
+// moves on either way. Moving with the other keys stores the entry untested.
+Next enter_value(ProgramState& program, int field, const std::string& entry) {
+  if (!entry.empty()) {
+    if (entry_accepted(field, entry)) {
+      program.form.value(field) = entry;
+    } else {
+      FWEET();
     }
   }
+  move_from_field(program.form, field, Move::next);
+  return kGoOn;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::Space, show_help},    {keys::F3, show_house_systems}, {keys::F10, open_shell},
+    {keys::Enter, enter_value},  {keys::F1, save_and_leave},     {keys::F2, leave_program},
+};
+
+void start_values(ProgramState& program) {
+  const UserDefaults values = load_user_defaults();
+  for (int field = 1; field <= kDefaultCount; ++field)
+    program.form.value(field) = values[field - 1];
 }
 
 }  // namespace
@@ -235,17 +225,6 @@ std::string user_defaults_text(const UserDefaults& values) {
   return text;
 }
 
-void run_perset() {
-  close_all_files();
-  DefaultsProgram program{read_settings(ConfigStrip::none), {}, {}};
-  draw_module_screen(Module::perset, program.settings);
-  const UserDefaults values = load_user_defaults();
-  COLOR(0, 3);
-  program.form = make_form(kDefaultFields, program.settings.colour);
-  for (int field = 1; field <= kDefaultCount; ++field)
-    program.form.value(field) = values[field - 1];
-  draw_form(program.form);
-  run_form(program);
-}
+void run_perset() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

@@ -6,15 +6,15 @@ namespace quor::platform {
 
 HeadlessBackend::HeadlessBackend(double start_time) : start_(start_time), now_(start_time) {}
 
-void HeadlessBackend::type(const KeyCode& key) {
+void HeadlessBackend::type(const Key& key) {
   keys_.push_back({keys_.empty() ? 0.0 : keys_.back().at, key});
 }
 
 void HeadlessBackend::type_text(const std::string& text) {
-  for (char c : text) type(KeyCode(1, c));
+  for (char c : text) type(Key(c));
 }
 
-void HeadlessBackend::type_at(double time_after_start, const KeyCode& key) {
+void HeadlessBackend::type_at(double time_after_start, const Key& key) {
   keys_.push_back({time_after_start, key});
 }
 
@@ -27,12 +27,12 @@ void HeadlessBackend::advance_to(double time) {
   now_ = time;
 }
 
-KeyCode HeadlessBackend::read_key(double timeout) {
+Key HeadlessBackend::read_key(double timeout) {
   if (!keys_.empty()) {
     double due = start_ + keys_.front().at;
     if (due <= now_ || timeout < 0 || due <= now_ + timeout) {
       advance_to(due);
-      KeyCode key = keys_.front().key;
+      Key key = keys_.front().key;
       keys_.pop_front();
       return key;
     }

@@ -28,13 +28,13 @@ class HeadlessBackend final : public Backend {
 
   // Script: keys become available at the virtual time given (seconds after
   // the start), or at once when no time is given.
-  void type(const KeyCode& key);
+  void type(const Key& key);
   void type_text(const std::string& text);  // one key per character
-  void type_at(double time_after_start, const KeyCode& key);
+  void type_at(double time_after_start, const Key& key);
 
   int video_mode() const override { return video_mode_; }
   void set_video_mode(int mode) { video_mode_ = mode; }
-  KeyCode read_key(double timeout) override;
+  Key read_key(double timeout) override;
   double seconds_since_midnight() override;
   double steady_seconds() override { return now_; }
   void sleep(double seconds) override;
@@ -79,7 +79,7 @@ class HeadlessBackend final : public Backend {
  private:
   struct ScriptedKey {
     double at;
-    KeyCode key;
+    Key key;
   };
   void advance_to(double time);
 
@@ -97,16 +97,5 @@ class HeadlessBackend final : public Backend {
   std::string hand_over_failure_;
 };
 
-// Key codes for scripts and comparisons.
-namespace keys {
-inline KeyCode extended(int scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
-inline const KeyCode F1 = extended(59), F2 = extended(60), F3 = extended(61), F4 = extended(62),
-                     F5 = extended(63), F9 = extended(67), F10 = extended(68), Up = extended(72),
-                     Down = extended(80), Left = extended(75), Right = extended(77),
-                     Home = extended(71), End = extended(79), PageUp = extended(73),
-                     PageDown = extended(81), Insert = extended(82), Delete = extended(83),
-                     ShiftTab = extended(15);
-inline const KeyCode Enter = "\r", Tab = "\t", Escape = "\x1b", Backspace = "\b", Space = " ";
-}  // namespace keys
 
 }  // namespace quor::platform

@@ -28,26 +28,26 @@ constexpr FunctionKey kFunctionKeys[] = {
 
 }  // namespace
 
-KeyCode dos_key(int key, bool function_key) {
+Key dos_key(int key, bool function_key) {
   if (function_key) {
-    if (key == KEY_ENTER) return "\r";
-    if (key == KEY_BACKSPACE) return "\b";
+    if (key == KEY_ENTER) return keys::Enter;
+    if (key == KEY_BACKSPACE) return keys::Backspace;
     for (const FunctionKey& entry : kFunctionKeys) {
-      if (entry.curses_key == key) return KeyCode{'\0', static_cast<char>(entry.scan_code)};
+      if (entry.curses_key == key) return Key::extended(entry.scan_code);
     }
     return {};
   }
   // Enter comes as CR or, with some terminals and line settings, LF; the
   // Backspace key sends DEL or BS.
-  if (key == '\n' || key == '\r') return "\r";
-  if (key == 0x7F || key == '\b') return "\b";
+  if (key == '\n' || key == '\r') return keys::Enter;
+  if (key == 0x7F || key == '\b') return keys::Backspace;
   // Ctrl+letter, Tab and Esc are their control codes; NUL (Ctrl+Space) has
   // no single-character DOS counterpart.
-  if (key > 0 && key < 0x20) return KeyCode(1, static_cast<char>(key));
+  if (key > 0 && key < 0x20) return Key(static_cast<char>(key));
   if (key <= 0) return {};
   std::optional<std::uint8_t> code = unicode_to_cp437(static_cast<char32_t>(key));
   if (!code) return {};
-  return KeyCode(1, static_cast<char>(*code));
+  return Key(static_cast<char>(*code));
 }
 
 }  // namespace quor::platform

@@ -1,7 +1,7 @@
 // Keys from the terminal as the DOS keyboard service delivers them.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/key.h"
 
 namespace quor::platform {
 
@@ -11,6 +11,6 @@ namespace quor::platform {
 // not have produced (a character outside CP437, Shift+arrow, a mouse
 // report...); the backend refuses it with the bell rather than pass the
 // programs something they would misread.
-KeyCode dos_key(int key, bool function_key);
+Key dos_key(int key, bool function_key);
 
 }  // namespace quor::platform

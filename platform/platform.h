@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key.h"
+
 namespace quor::platform {
 
 inline constexpr int kRows = 25;
@@ -25,10 +27,6 @@ struct Cell {
 };
 
 using DisplayMemory = std::array<Cell, kCells>;
-
-// A key as the BIOS delivers it: one character, or a zero character followed
-// by the scan code. An empty text means "no key".
-using KeyCode = std::string;
 
 // One step of a sound effect: a square tone of `frequency` Hz (0 = silence)
 // for `ticks` clock ticks of 1/18.2 second.
@@ -84,9 +82,9 @@ class Backend {
   virtual int video_mode() const = 0;
 
   // Waits at most `timeout` seconds (negative: without limit) for a key and
-  // returns it, or an empty text when the time ran out. Shows the display
+  // returns it, or no key when the time ran out. Shows the display
   // before waiting. A timeout of 0 is the non-waiting read.
-  virtual KeyCode read_key(double timeout) = 0;
+  virtual Key read_key(double timeout) = 0;
 
   // Seconds since local midnight (the old TIMER) and a steady clock in
   // seconds for elapsed-time waits.

@@ -8,7 +8,7 @@
 #include "lib/console.h"
 #include "lib/sound.h"
 #include "lib/window.h"
-#include "platform/platform.h"
+#include "lib/machine.h"
 
 namespace quor {
 
@@ -55,19 +55,6 @@ std::string logo_line(std::string_view drawing) {
   return line;
 }
 
-// Elapsed time on the steady clock, so a start just before midnight still
-// ends after six seconds. The keyboard is left alone: a key typed now is
-// for the menu.
-void wait_elapsed(double seconds) {
-  platform::Backend& machine = platform::backend();
-  double start = machine.steady_seconds();
-  for (;;) {
-    double remaining = seconds - (machine.steady_seconds() - start);
-    if (remaining <= 0) return;
-    machine.sleep(remaining);
-  }
-}
-
 }  // namespace
 
 void run_title() {
@@ -86,6 +73,9 @@ void run_title() {
     QPRINT(kNotice[i], kNoticeRow + static_cast<int>(i), kNoticeColumn);
   }
 
+  // Elapsed time on the steady clock, so a start just before midnight still
+  // ends after six seconds. The keyboard is left alone: a key typed now is
+  // for the menu.
   wait_elapsed(kShowSeconds);
   ZOUT2();
   start_program(kMenuProgram);

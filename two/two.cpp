@@ -6,12 +6,12 @@
 
 #include "common/config.h"
 #include "common/data_table.h"
-#include "common/form.h"
 #include "common/module.h"
-#include "common/open_files.h"
-#include "common/printer.h"
+#include "common/runner.h"
 #include "lib/console.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/screen.h"
 #include "lib/sound.h"
 #include "lib/window.h"
@@ -36,7 +36,11 @@ constexpr std::string_view kPrinterHelp[] = {
     " try to send to a non existant printer you will",
     " get an error.",
 };
-constexpr int kHelpRow = 13, kHelpColumn = 17;
+
+constexpr KeyBarItem kKeyBar[] = {{"F1 - ", "Process    "},
+                                  {"F2 - ", "Exit     "},
+                                  {"F4 - ", "Help      "},
+                                  {"F10 - ", "Shell To DOS"}};
 
 constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kPrinterNotReady = "The printer Does Not Report Ready.";
@@ -55,43 +59,38 @@ constexpr int kPageLines = 15;
 constexpr int kPauseRow = 23, kPauseColumn = 34;
 constexpr std::string_view kPausePrompt = "Hit Any Key";
 
-// Keys of the page pause: an extended key is a zero and its scan code.
-const KeyCode kF1{'\0', 59}, kF2{'\0', 60}, kF4{'\0', 62}, kF10{'\0', 68};
+// Space is never text here (it opens help); control codes are dropped
+// silently, and so is every code outside 48 to 92; a full entry answers
+// with the plain beep.
+EditRules field_rules(int) {
+  return {
+      .characters = [](unsigned char code, std::string_view) {
+        return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
+      },
+      .space_is_text = false,
+      .ignore_control_codes = true,
+      .when_full = KeyVerdict::beep,
+      .full_before_verdict = true,
+      .backspace = EditRules::Backspace::rewrite_with_blank,
+  };
+}
 
-// The program's state for one run, from start-up to a completed listing.
-struct ListProgram {
-  Settings settings;
-  Form form;
-  ScreenBuffer buffer{};
+std::span<const std::string_view> help_lines(int field) {
+  return field == 1 ? std::span<const std::string_view>(kTableHelp) : kPrinterHelp;
+}
+
+constexpr ProgramProfile kProfile{
+    .screen = {9, 10, 18, 70, "List Data File", 33, 24, 9, kKeyBar},
+    .help = {13, 15, 16, 66, 2, 10, 0, 0, "Help", HelpWindowStyle::Sounds::zout, 15},
+    .fields = kTwoFields,
+    .strip = ConfigStrip::table_and_path,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 13,
+    .help_column = 17,
 };
 
-// Space is never text here; F3 and Ctrl+D empty the field; control codes
-// are dropped silently, and so is every code outside 48 to 92; a full entry
-// answers with the plain beep.
-EditorRules list_editor_rules() {
-  EditorRules rules = standard_editor_rules();
-  rules.f3 = true;
-  rules.ctrl_d = true;
-  rules.help_on_f4 = true;
-  rules.help_on_space = true;
-  rules.ignore_control_codes = true;
-  rules.verdict = [](unsigned char code, std::string_view) {
-    return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
-  };
-  rules.full_before_verdict = true;
-  rules.when_full = KeyVerdict::beep;
-  rules.backspace = EditorRules::Backspace::rewrite_with_blank;
-  return rules;
-}
-
-void show_help(ListProgram& program, int field) {
-  const std::span<const std::string_view> lines =
-      field == 1 ? std::span<const std::string_view>(kTableHelp) : kPrinterHelp;
-  help_window(help_window_style(Module::two), lines, kHelpRow, kHelpColumn, program.settings,
-              program.buffer);
-}
-
-void set_line_colours(const ListProgram& program) {
+void set_line_colours(const ProgramState& program) {
   if (program.settings.colour) {
     COLOR(15, 3);
   } else {
@@ -102,16 +101,15 @@ void set_line_colours(const ListProgram& program) {
 // Between pages: F1 and F4 are refused, F2 leaves for the menu at once (the
 // printed part still goes to the printer when the files are closed), F10
 // opens the shell; any other key clears the listing area for the next page.
-void page_pause(ListProgram& program) {
+void page_pause(ProgramState& program) {
   for (;;) {
     FASTPRT(kPausePrompt, kPauseRow, kPauseColumn, attribute_of(30, 1));
-    KeyCode key;
-    ONECHR(key);
-    if (key == kF1 || key == kF4) {
+    const Key key = wait_key();
+    if (key == keys::F1 || key == keys::F4) {
       FWEET();
-    } else if (key == kF2) {
+    } else if (key == keys::F2) {
       exit_sequence();
-    } else if (key == kF10) {
+    } else if (key == keys::F10) {
       shell_sequence(program.settings, program.buffer);
       // The shell leaves its own colours behind; the rest of the listing
       // keeps the line colours.
@@ -127,7 +125,7 @@ void page_pause(ListProgram& program) {
 
 // F1. False when a message sent the user back to the form; true when the
 // listing was completed and the program starts again.
-bool list_table(ListProgram& program) {
+bool list_table(ProgramState& program) {
   const std::string file_name =
       TableFileName(program.settings.config.DataPath, program.form.value(1));
   TableOpening opening = OpenTable(file_name);
@@ -184,52 +182,42 @@ bool list_table(ListProgram& program) {
   return true;
 }
 
-// The form until a listing is complete (F2 leaves the program from inside).
-void run_form(ListProgram& program) {
-  Form& form = program.form;
-  const EditorRules rules = list_editor_rules();
-  for (;;) {
-    if (form.current > form.count()) form.current = 1;
-    const int field = form.current;
-    highlight_field(form, field);
-    EditorResume resume;
-    bool field_left = false;
-    while (!field_left) {
-      EditorOutcome out = edit_line(form, field, rules, resume);
-      switch (out.exit) {
-        case EditorExit::help:
-          // Typing goes on where it was, the entry written again in the
-          // help window's colours.
-          show_help(program, field);
-          resume = {out.entry, 10, 0};
-          break;
-        case EditorExit::f10:
-          shell_sequence(program.settings, program.buffer);
-          resume = {out.entry, 15, 5};
-          break;
-        case EditorExit::f3:
-        case EditorExit::ctrl_d:
-          // The only way to empty a field.
-          form.value(field).clear();
-          field_left = true;
-          break;
-        case EditorExit::enter:
-        case EditorExit::next:
-        case EditorExit::previous:
-          store_and_move(form, field, out.entry, out.exit);
-          field_left = true;
-          break;
-        case EditorExit::f1:
-          if (list_table(program)) return;
-          unhighlight_field(form, field);
-          form.current = 1;
-          field_left = true;
-          break;
-        case EditorExit::f2:
-          exit_sequence();
-      }
-    }
-  }
+// Typing goes on where it was, the entry written again in the help
+// window's colours.
+Next list_help(ProgramState& program, int field, const std::string&) {
+  show_help_window(program, field);
+  return resume_in(10, 0);
+}
+
+Next list_shell(ProgramState& program, int, const std::string&) {
+  shell_sequence(program.settings, program.buffer);
+  return resume_in(15, 5);
+}
+
+// F3 and Ctrl+D: the only way to empty a field.
+Next empty_field(ProgramState& program, int field, const std::string&) {
+  program.form.value(field).clear();
+  return kGoOn;
+}
+
+// A completed listing starts the program again with its start values; a
+// refusal goes back to the first field.
+Next list_action(ProgramState& program, int field, const std::string&) {
+  if (list_table(program)) return kDone;
+  unhighlight_field(program.form, field);
+  program.form.current = 1;
+  return kGoOn;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F4, list_help},     {keys::Space, list_help}, {keys::F10, list_shell},
+    {keys::F3, empty_field},   {keys::CtrlD, empty_field}, {keys::F1, list_action},
+    {keys::F2, leave_program},
+};
+
+void start_values(ProgramState& program) {
+  program.form.value(1) = program.settings.config.DefaultTable;
+  program.form.value(2) = "N";
 }
 
 }  // namespace
@@ -242,18 +230,6 @@ std::string listing_line(int number, const ChartRecord& chart) {
   return text;
 }
 
-void run_two() {
-  // Every completed listing starts the program again with its start values.
-  for (;;) {
-    close_all_files();
-    ListProgram program{read_settings(ConfigStrip::table_and_path), {}, {}};
-    draw_module_screen(Module::two, program.settings);
-    program.form = make_form(kTwoFields, program.settings.colour);
-    program.form.value(1) = program.settings.config.DefaultTable;
-    program.form.value(2) = "N";
-    draw_form(program.form);
-    run_form(program);
-  }
-}
+void run_two() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/open_files.h"
+#include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/sound.h"
 #include "tests/support/session.h"

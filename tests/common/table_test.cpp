@@ -9,7 +9,7 @@
 
 #include "common/config.h"
 #include "common/data_table.h"
-#include "common/open_files.h"
+#include "lib/open_files.h"
 #include "tests/support/session.h"
 
 namespace quor {

@@ -1,4 +1,4 @@
-#include "common/open_files.h"
+#include "lib/open_files.h"
 
 #include <utility>
 #include <vector>

@@ -1,0 +1,91 @@
+// The program runner: the start-up every form program shares (files
+// closed, settings read, module screen, form with its start values), the
+// state of one run, and the field loop that edits the current field and
+// hands each key the editor gives back to the program's key table.
+//
+// A program is its profile, a constant table of {key, action} entries and
+// its own actions:
+//
+//   constexpr KeyAction kKeys[] = {
+//       {keys::F1, convert_table}, {keys::F2, leave_program},
+//       {keys::Space, show_field_help}, {keys::F10, open_shell}};
+//   void run_nine() { run_program(kNineProfile, kKeys, start_values); }
+//
+// Keys not in the table fall to the form's moves (Enter, Tab, the cursor
+// keys, Shift+Tab: the entry is stored and the neighbour becomes current),
+// and keys in neither go back to the editor as ordinary keys.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "common/config.h"
+#include "common/form.h"
+#include "common/profile.h"
+#include "lib/machine.h"
+#include "lib/screen.h"
+
+namespace quor {
+
+// One run of a program, from start-up to its start over.
+struct ProgramState {
+  const ProgramProfile& profile;
+  Settings settings;
+  Form form;
+  ScreenBuffer buffer{};  // message boxes, help windows, the shell
+};
+
+// What the field loop does after an action.
+struct Next {
+  enum class Kind {
+    field,   // the loop goes on at form.current, with a fresh entry
+    resume,  // the same field, the entry written again in the colours given
+    done,    // the field loop returns (the program starts over)
+  } kind = Kind::field;
+  int foreground = 15, background = 5;
+};
+inline constexpr Next kGoOn{Next::Kind::field};
+inline constexpr Next kDone{Next::Kind::done};
+constexpr Next resume_in(int foreground, int background) {
+  return {Next::Kind::resume, foreground, background};
+}
+
+// An action for a key: the state, the field being edited and the entry
+// typed in it so far (not yet stored).
+using Action = Next (*)(ProgramState& state, int field, const std::string& entry);
+struct KeyAction {
+  Key key;
+  Action action;
+};
+
+// Files closed, settings read as the profile strips them, the module
+// screen, the form made and given its start values (start_values may be
+// null), then drawn.
+void start_up(ProgramState& state, void (*start_values)(ProgramState&));
+
+// Runs start_up and the field loop, again and again: every run that is done
+// starts over with the start values.
+[[noreturn]] void run_program(const ProgramProfile& profile, std::span<const KeyAction> keys,
+                              void (*start_values)(ProgramState&) = nullptr);
+
+// The field loop from form.current until an action says done.
+void run_field_loop(ProgramState& state, std::span<const KeyAction> keys);
+
+// The editing rules of a form field under the profile.
+EditRules field_rules(const ProgramProfile& profile, int field);
+
+// Actions the programs share.
+Next store_and_next(ProgramState& state, int field, const std::string& entry);
+Next store_and_previous(ProgramState& state, int field, const std::string& entry);
+// The profile's help for the field; typing resumes (in the echo colours)
+// or the field starts afresh, as the profile says.
+Next show_field_help(ProgramState& state, int field, const std::string& entry);
+// F10: the shell; the field starts afresh.
+Next open_shell(ProgramState& state, int field, const std::string& entry);
+// F2: back to the menu.
+Next leave_program(ProgramState& state, int field, const std::string& entry);
+
+// The profile's help window for a field (or kFragmentField) alone.
+void show_help_window(ProgramState& state, int field);
+
+}  // namespace quor

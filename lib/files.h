@@ -1,0 +1,17 @@
+// The disk's files as the programs name them: DOS names found in any case,
+// lengths, deletion, and files replaced whole or not at all.
+#pragma once
+
+#include "platform/files.h"
+
+namespace quor {
+
+using platform::dos_to_native;
+using platform::file_exists;
+using platform::file_length;
+using platform::remove_file;
+using platform::ReplacingFile;
+using platform::resolve;
+using platform::write_file_atomically;
+
+}  // namespace quor

@@ -1,0 +1,49 @@
+#include "lib/machine.h"
+
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace quor {
+
+using platform::backend;
+
+double steady_now() { return backend().steady_seconds(); }
+
+Key key_by(double deadline) {
+  for (;;) {
+    const double remaining = deadline - backend().steady_seconds();
+    if (remaining <= 0) return {};
+    Key key = backend().read_key(remaining);
+    if (!key.empty()) return key;
+  }
+}
+
+Key key_before(double seconds) { return key_by(steady_now() + seconds); }
+
+void wait_elapsed(double seconds) {
+  const double deadline = steady_now() + seconds;
+  for (;;) {
+    const double remaining = deadline - backend().steady_seconds();
+    if (remaining <= 0) return;
+    backend().sleep(remaining);
+  }
+}
+
+void BEEP() {
+  backend().play({{800, platform::kTicksPerSecond / 4}}, platform::SoundKind::error_signal);
+}
+
+void run_shell(std::string_view announcement) { backend().run_shell(std::string(announcement)); }
+
+std::string hand_over(std::string_view file_name) {
+  return backend().hand_over(platform::resolve(file_name));
+}
+
+void end_program(int status) {
+  backend().end_program(status);
+  std::abort();  // the backend does not come back
+}
+
+}  // namespace quor

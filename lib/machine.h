@@ -1,0 +1,41 @@
+// What the programs need of the machine besides the screen and the sound:
+// waiting on the steady clock, the shell, starting another program, the end,
+// and the plain beep (lib/files.h has the disk's files). Programs reach the platform only
+// through here and the other library headers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/key.h"
+
+namespace quor {
+
+using platform::Key;
+namespace keys = platform::keys;
+
+// Seconds on the steady clock (elapsed time: midnight does not stop it).
+double steady_now();
+// Waits for a key until the steady clock reaches the deadline; no key when
+// it passed first. Sleeps in between: no busy waiting.
+Key key_by(double deadline);
+// key_by(steady_now() + seconds).
+Key key_before(double seconds);
+// Waits the seconds without reading the keyboard: a key typed meanwhile
+// stays for whoever reads next.
+void wait_elapsed(double seconds);
+
+// BASIC's BEEP: a short 800 Hz tone, played as an error signal so that it
+// rings the terminal bell where there is no tone device.
+void BEEP();
+
+// The user's shell on the normal screen after the announcement; the display
+// is shown again afterwards.
+void run_shell(std::string_view announcement);
+// Starts the program file of the current directory (any case) in place of
+// this one. Returns only when it could not be started, with the reason.
+std::string hand_over(std::string_view file_name);
+// Ends the program with the terminal restored.
+[[noreturn]] void end_program(int status);
+
+}  // namespace quor

@@ -1,0 +1,71 @@
+#include "lib/printer.h"
+
+#include <string>
+
+#include "lib/open_files.h"
+#include "platform/platform.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int kNotReady = 1, kIoError = 8, kNotSelected = 16, kOutOfPaper = 32;
+
+// The bytes between opening and closing the printer. It is one of the
+// program's open files, so that closing all files hands it over, once.
+struct PrinterJob {
+  std::string bytes;
+  bool open = false;
+};
+
+PrinterJob& printer_job() {
+  static PrinterJob job;
+  return job;
+}
+
+void submit_job() {
+  PrinterJob& job = printer_job();
+  std::string bytes = std::move(job.bytes);
+  job.bytes.clear();
+  job.open = false;
+  if (!bytes.empty()) platform::backend().printer_submit(bytes);
+}
+
+void print_bytes(std::string_view bytes) {
+  PrinterJob& job = printer_job();
+  if (!job.open) {
+    register_open_file(&job, submit_job);
+    job.open = true;
+  }
+  job.bytes += bytes;
+}
+
+}  // namespace
+
+int printer_status_result(std::uint8_t status_byte) {
+  int result = status_byte == 0x90 ? kPrinterReadyResult : kNotReady;
+  if (status_byte & 0x08) result = kIoError;
+  if (status_byte & 0x20) result = kOutOfPaper;
+  if (!(status_byte & 0x10)) result = kNotSelected;
+  return result;
+}
+
+void PCHECK(int& status) {
+  if (status == 0) status = 1;
+  const int port = status - 1;
+  // There is one printer, LPT1:; no other port has one attached.
+  status = port == 0 ? printer_status_result(platform::backend().printer_status()) : kNotSelected;
+}
+
+void LPRINT(std::string_view text) { print_bytes(text); }
+
+void LPRINT_LINE(std::string_view text) {
+  print_bytes(text);
+  print_bytes("\r\n");
+}
+
+void LPRINT_FORM_FEED() { print_bytes("\f"); }
+
+bool printer_job_open() { return printer_job().open; }
+
+}  // namespace quor

@@ -1,0 +1,116 @@
+// The terminal backend's input and waiting: keys read through curses and
+// turned into DOS codes, waits on the terminal and the wake pipe with their
+// deadlines, sleep and the timing of sounds, the clocks, and ending when
+// the terminal has gone away.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "platform/keymap.h"
+#include "platform/platform.h"
+#include "platform/terminal_backend.h"
+
+namespace quor::platform::terminal_detail {
+
+double monotonic_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::optional<Key> TerminalBackend::take_key() {
+  for (;;) {
+    wint_t key = 0;
+    int kind = wget_wch(stdscr, &key);
+    if (kind == ERR) return std::nullopt;
+    bool function_key = kind == KEY_CODE_YES;
+    if (function_key && key == KEY_RESIZE) continue;
+    Key code = dos_key(static_cast<int>(key), function_key);
+    if (!code.empty()) return code;
+    // A key the PC keyboard has no code for: refused as a program refuses an
+    // unknown key, with the bell.
+    beep();
+  }
+}
+
+void TerminalBackend::wait_for_event(double seconds, bool for_input) {
+  pollfd fds[2] = {{wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  // Longer waits than poll can take in one go end early and are resumed by
+  // the callers, which watch their own deadlines.
+  constexpr double kLongestPollMs = 1e9;
+  int timeout =
+      seconds < 0 ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000), kLongestPollMs));
+  poll(fds, for_input ? 2 : 1, timeout);
+  drain_wake_pipe();
+  check_stop();
+  // A terminal that has gone away stays "readable" for ever and yields no
+  // key; when no SIGHUP came with it (the session leader ignores it), end
+  // as if one had, instead of waiting in a spin.
+  if (for_input && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    throw StopRequested{SIGHUP};
+  }
+  if (window_resized) flush();
+}
+
+Key TerminalBackend::read_key(double timeout) {
+  // A non-waiting read is no wait: a program that looks for a key between
+  // the lines of a long listing gets the frame rate, not a flush per line.
+  if (timeout == 0) {
+    display_changed();
+  } else {
+    flush();
+  }
+  double deadline = monotonic_seconds() + timeout;
+  for (;;) {
+    if (std::optional<Key> key = take_key()) return *key;
+    check_stop();
+    double remaining = -1;
+    if (timeout >= 0) {
+      remaining = deadline - monotonic_seconds();
+      if (remaining <= 0) return {};
+    }
+    wait_for_event(remaining, true);
+  }
+}
+
+void TerminalBackend::wait_seconds(double seconds) {
+  double deadline = monotonic_seconds() + seconds;
+  for (;;) {
+    check_stop();
+    double remaining = deadline - monotonic_seconds();
+    if (remaining <= 0) return;
+    wait_for_event(remaining, false);
+  }
+}
+
+void TerminalBackend::sleep(double seconds) {
+  flush();
+  wait_seconds(seconds);
+}
+
+void TerminalBackend::play(const std::vector<ToneStep>& steps, SoundKind kind) {
+  flush();
+  // No tone device in a terminal: the error signal becomes the bell, the
+  // other effects keep only their timing.
+  if (kind == SoundKind::error_signal) beep();
+  double ticks = 0;
+  for (const ToneStep& step : steps) ticks += step.ticks;
+  wait_seconds(ticks / kTicksPerSecond);
+}
+
+double TerminalBackend::seconds_since_midnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace quor::platform::terminal_detail
