@@ -6,16 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "bivex/profile.h"
 #include "common/config.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
-#include "common/open_files.h"
+#include "common/runner.h"
 #include "housegrid/house_grid.h"
 #include "housegrid/printing.h"
 #include "housegrid/report.h"
 #include "lib/console.h"
+#include "lib/machine.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
 #include "lib/sound.h"
@@ -28,43 +31,8 @@ namespace {
 // ---------------------------------------------------------------------------
 // The program's constants.
 
-constexpr FormField kBivexFields[] = {
-    {10, 13, "Chart One Number: ", 5, "#####"},
-    {12, 13, "Chart Two Number: ", 5, "#####"},
-    {14, 14, "Data Table Name: ", 8, "\\      \\"},
-};
+using bivex::kProfile;
 constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3;
-
-constexpr int kHelpRow = 9, kHelpColumn = 17;
-constexpr std::string_view kChartNumberHelp[] = {
-    "As this option takes  two charts  and combines",
-    "them,  you must tell the program  which two to",
-    "use. They must be  in the same Data Table. The",
-    "chart's number may be found by using Option 2-",
-    "2 from the Main Menu. And of course  they must",
-    "NOT be the same chart. You may also use the F3",
-    "key to have Quor-5.0 find the chart for you.",
-};
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
 
 constexpr std::string_view kNumbersEqual = "The Record Numbers Must Be Different.";
 constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
@@ -89,18 +57,8 @@ constexpr int kNameOneColumn = 3, kNameTwoOffset = 8;  // name two after name on
 // The birth data of the house chart in the centre of the grid.
 constexpr int kBirthDataColumn = 22;
 
-// Keys of the confirmation and the result display.
-const KeyCode kF1{'\0', 59}, kF2{'\0', 60}, kF9{'\0', 67}, kF10{'\0', 68};
-
 // ---------------------------------------------------------------------------
 // One run: the form, and the pair of charts once read.
-
-struct SynastryProgram {
-  Settings settings;
-  Form form;
-  ScreenBuffer buffer{};           // message box, help window, confirmation, shell
-  ScreenBuffer printing_buffer{};  // the printing-attempt window
-};
 
 struct Synastry {
   std::array<ChartRecord, 2> charts;
@@ -121,20 +79,9 @@ int chart_attribute(const Settings& settings, int k) {
 }
 
 // ---------------------------------------------------------------------------
-// Help.
-
-void show_help(SynastryProgram& program, int field) {
-  std::span<const std::string_view> lines = kFragmentHelp;
-  if (field == kChartOneField || field == kChartTwoField) lines = kChartNumberHelp;
-  if (field == kTableField) lines = kTableHelp;
-  help_window(help_window_style(Module::bivex), lines, kHelpRow, kHelpColumn, program.settings,
-              program.buffer);
-}
-
-// ---------------------------------------------------------------------------
 // F1: the checks, in order, and the two charts read.
 
-std::optional<Synastry> read_pair(SynastryProgram& program, const FieldLoop& loop) {
+std::optional<Synastry> read_pair(ProgramState& program) {
   Form& form = program.form;
   const int one = chart_number(form.value(kChartOneField));
   const int two = chart_number(form.value(kChartTwoField));
@@ -147,7 +94,7 @@ std::optional<Synastry> read_pair(SynastryProgram& program, const FieldLoop& loo
     message_box(kNumbersBelowOne, program.buffer);
     return std::nullopt;
   }
-  std::optional<DataTable> table = open_table_for_process(form, loop, {one, two});
+  std::optional<DataTable> table = open_table_for_process(program, {one, two});
   if (!table) return std::nullopt;
   std::optional<ChartRecord> first = ReadChart(*table, one);
   std::optional<ChartRecord> second = ReadChart(*table, two);
@@ -168,7 +115,7 @@ std::optional<Synastry> read_pair(SynastryProgram& program, const FieldLoop& loo
 }
 
 // Y goes on; N returns to the form (the table closed); Enter is no answer.
-bool confirm_pair(SynastryProgram& program, const Synastry& pair) {
+bool confirm_pair(ProgramState& program, const Synastry& pair) {
   if (program.settings.sound) OH1();
   SAVESCRN(1, program.buffer);
   MAKEWIND(9, 15, 16, 65, 2, 15, 4, 0, 1, "");
@@ -181,7 +128,7 @@ bool confirm_pair(SynastryProgram& program, const Synastry& pair) {
   PRINT(kExpected);
   show_cursor(true);
   for (;;) {
-    KeyCode key;
+    Key key;
     ONECHR(key);
     if (key == "Y" || key == "y") {
       show_cursor(false);
@@ -279,18 +226,19 @@ HouseGridReport synastry_report(const Synastry& pair) {
 
 // F1 swaps, F9 prints, F10 shells, F2 leaves the display (the caller starts
 // the program over); every other key is refused.
-void result_keys(SynastryProgram& program, Synastry& pair) {
+void result_keys(ProgramState& program, Synastry& pair) {
+  ScreenBuffer printing_buffer{};
   for (;;) {
-    KeyCode key;
+    Key key;
     ONECHR(key);
-    if (key == kF1) {
+    if (key == keys::F1) {
       pair.shown = pair.shown == 2 ? 1 : 2;
       RESTSCRN(4 + pair.shown - 1, pair.displays[static_cast<std::size_t>(pair.shown - 1)]);
-    } else if (key == kF9) {
-      print_house_grid(synastry_report(pair), program.printing_buffer);
-    } else if (key == kF10) {
+    } else if (key == keys::F9) {
+      print_house_grid(synastry_report(pair), printing_buffer);
+    } else if (key == keys::F10) {
       shell_sequence(program.settings, program.buffer);
-    } else if (key == kF2) {
+    } else if (key == keys::F2) {
       close_all_files();
       COLOR(7, 0);
       CLS();
@@ -302,32 +250,30 @@ void result_keys(SynastryProgram& program, Synastry& pair) {
 }
 
 // ---------------------------------------------------------------------------
-// Start-up and the form.
+// The form's keys.
 
-void run_once() {
-  close_all_files();
-  SynastryProgram program{read_settings(ConfigStrip::all), {}, {}, {}};
-  draw_module_screen(Module::bivex, program.settings);
-  program.form = make_form(kBivexFields, program.settings.colour);
+// F1: the checks, the confirmation, then the displays until F2 starts the
+// program over. A failed check or N goes back to the form.
+Next process_pair(ProgramState& program, int, const std::string&) {
+  std::optional<Synastry> pair = read_pair(program);
+  if (!pair) return kGoOn;
+  if (!confirm_pair(program, *pair)) return kGoOn;
+  compose_displays(program.settings, *pair);
+  result_keys(program, *pair);
+  return kDone;
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, process_pair},    {keys::F2, leave_program},   {keys::F3, find_chart},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
+};
+
+void start_values(ProgramState& program) {
   program.form.value(kTableField) = program.settings.config.DefaultTable;
-  draw_form(program.form);
-  const FieldLoop loop{Module::bivex, program.settings, program.buffer,
-                       [&program](int field) { show_help(program, field); }};
-  for (;;) {
-    run_field_loop(program.form, loop);
-    std::optional<Synastry> pair = read_pair(program, loop);
-    if (!pair) continue;
-    if (!confirm_pair(program, *pair)) continue;
-    compose_displays(program.settings, *pair);
-    result_keys(program, *pair);
-    return;
-  }
 }
 
 }  // namespace
 
-void run_bivex() {
-  for (;;) run_once();
-}
+void run_bivex() { run_program(kProfile, kKeys, start_values); }
 
 }  // namespace quor

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/form.h"
-#include "common/printer.h"
 #include "lib/console.h"
 #include "lib/picture.h"
+#include "lib/printer.h"
 #include "lib/sound.h"
 #include "lib/window.h"
 
@@ -14,7 +14,6 @@ namespace quor {
 namespace {
 
 constexpr int kPrintingBuffer = 3;
-constexpr int kReady = 0;
 
 struct AttemptWindow {
   int top, left, bottom, right, frame, foreground, background, explode, shadow;
@@ -45,14 +44,14 @@ bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
     const AttemptWindow& w = kAttemptWindow;
     MAKEWIND(w.top, w.left, w.bottom, w.right, w.frame, w.foreground, w.background, w.explode,
              w.shadow, std::string(kAttemptTitle) + number_text(attempt));
-    if (status == kReady) return true;
+    if (status == kPrinterReadyResult) return true;
     COLOR(14, 7);
     LOCATE(kNotReadyRow, kMessageColumn, false);
     PRINT(kNotReady);
     LOCATE(kQuestionRow, kMessageColumn, false);
     PRINT(kRetryQuestion);
     for (;;) {
-      KeyCode key;
+      Key key;
       ONECHR(key);
       if (key == "N" || key == "n") {
         RESTSCRN(kPrintingBuffer, printing_buffer);

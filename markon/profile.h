@@ -39,6 +39,7 @@ inline constexpr ProgramProfile kProfile{
             .dialog_reversed_in_monochrome = true,
             .dialog_rules = {.space_is_text = false},
             .dialog_space_help = true,
+            .printer_not_ready_message = "",
         },
 };
 

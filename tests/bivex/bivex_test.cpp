@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/open_files.h"
+#include "lib/open_files.h"
 #include "lib/sound.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -17,7 +17,7 @@ namespace quor {
 namespace {
 
 namespace keys = platform::keys;
-using platform::KeyCode;
+using platform::Key;
 using platform::ProgramStopped;
 using testing::Session;
 using testing::TestChart;
@@ -63,24 +63,24 @@ TestChart bob() {
 }
 
 // Keys typed into the form: chart numbers into fields 1 and 2, then F1.
-std::vector<KeyCode> process_keys(const std::string& one, const std::string& two) {
-  std::vector<KeyCode> typed;
-  for (char c : one) typed.push_back(std::string(1, c));
+std::vector<Key> process_keys(const std::string& one, const std::string& two) {
+  std::vector<Key> typed;
+  for (char c : one) typed.push_back(Key(c));
   typed.push_back(keys::Enter);
-  for (char c : two) typed.push_back(std::string(1, c));
+  for (char c : two) typed.push_back(Key(c));
   typed.push_back(keys::Enter);
   typed.push_back(keys::F1);
   return typed;
 }
 
-std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 // A session of its own that ran the whole script.
 std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
-                                       const std::vector<KeyCode>& keys,
+                                       const std::vector<Key>& keys,
                                        std::uint8_t printer_status = platform::kPrinterReady,
                                        int video_mode = 3) {
   auto session = std::make_unique<Session>();
@@ -90,7 +90,7 @@ std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
   if (!charts.empty()) session->write_file("DEMO.DAT", bytes);
   session->backend().set_printer_status(printer_status);
   session->backend().set_video_mode(video_mode);
-  for (const KeyCode& key : keys) session->backend().type(key);
+  for (const Key& key : keys) session->backend().type(key);
   session->run(run_bivex);
   // A script that stops midway leaves the program's files open: close them
   // (handing over any printer job) while this session's backend is in place.
@@ -133,13 +133,13 @@ TEST(Bivex, MissingTableIsReportedWithNoFileLeftAndTheTableFieldCurrent) {
   auto session = session_after({}, process_keys("1", "2"));
   EXPECT_EQ(session->text(12, 20, 38), "That Data Table Is Empty Or Not Found.");
   EXPECT_FALSE(session->has_file("DEMO.DAT"));
-  auto after = session_after({}, process_keys("1", "2") + std::vector<KeyCode>{keys::Enter});
+  auto after = session_after({}, process_keys("1", "2") + std::vector<Key>{keys::Enter});
   EXPECT_EQ(after->attribute(14, 14), 0x3F) << after->screen_dump();  // field 3 highlighted
   EXPECT_EQ(after->attribute(10, 13), 0x30);
 }
 
 TEST(Bivex, ConfirmationShowsBothNamesAndNKeepsTheNumbers) {
-  auto asking = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<KeyCode>{
+  auto asking = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{
                                                                           keys::Enter, "x"});
   EXPECT_EQ(asking->text(10, 19, 17), "Chart One Is: ANN") << asking->screen_dump();
   EXPECT_EQ(asking->text(12, 19, 17), "Chart Two Is: BOB");
@@ -147,7 +147,7 @@ TEST(Bivex, ConfirmationShowsBothNamesAndNKeepsTheNumbers) {
   EXPECT_EQ(asking->attribute(10, 19), 0x4F);
   EXPECT_EQ(refusals_in(*asking), 2);  // Enter is no answer
 
-  auto back = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<KeyCode>{"n"});
+  auto back = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{"n"});
   EXPECT_EQ(back->text(10, 13, 23), "Chart One Number:     1") << back->screen_dump();
   EXPECT_EQ(back->text(12, 13, 23), "Chart Two Number:     2");
   EXPECT_EQ(back->text(15, 19, 10), std::string(10, ' '));
@@ -180,7 +180,7 @@ int label_cells(Session& session) {
 }
 
 TEST(Bivex, TheSecondDisplayShowsBothChartsInChartTwosHouses) {
-  auto s = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<KeyCode>{"Y"});
+  auto s = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{"Y"});
   EXPECT_EQ(s->text(1, 2, 14), "[ANN]\xCD\xCD\xCD\xCD[BOB]") << s->screen_dump();
   EXPECT_EQ(s->attribute(1, 3), kChartOne);
   EXPECT_EQ(s->attribute(1, 11), kChartTwo);
@@ -209,9 +209,9 @@ TEST(Bivex, TheSecondDisplayShowsBothChartsInChartTwosHouses) {
 }
 
 TEST(Bivex, F1SwapsTheSavedDisplays) {
-  const std::vector<KeyCode> shown = process_keys("1", "2") + std::vector<KeyCode>{"Y"};
+  const std::vector<Key> shown = process_keys("1", "2") + std::vector<Key>{"Y"};
   auto second = session_after({ann(), bob()}, shown);
-  auto first = session_after({ann(), bob()}, shown + std::vector<KeyCode>{keys::F1});
+  auto first = session_after({ann(), bob()}, shown + std::vector<Key>{keys::F1});
   Session& s = *first;
   EXPECT_EQ(s.text(4, 65, 9), "1: 10CA00") << s.screen_dump();
   EXPECT_EQ(s.attribute(4, 65), kChartOne);
@@ -231,9 +231,9 @@ TEST(Bivex, F1SwapsTheSavedDisplays) {
   EXPECT_EQ(label_cells(s), 5 * 3);
 
   auto back = session_after({ann(), bob()},
-                            shown + std::vector<KeyCode>{keys::F1, keys::F1});
+                            shown + std::vector<Key>{keys::F1, keys::F1});
   EXPECT_EQ(back->screen_dump(), second->screen_dump());
-  auto refused = session_after({ann(), bob()}, shown + std::vector<KeyCode>{keys::F1, keys::F5, "q",
+  auto refused = session_after({ann(), bob()}, shown + std::vector<Key>{keys::F1, keys::F5, "q",
                                                                             keys::Enter});
   EXPECT_EQ(refused->screen_dump(), first->screen_dump());
   EXPECT_EQ(refusals_in(*refused), 3);
@@ -249,7 +249,7 @@ TEST(Bivex, OverflowListOfEachDisplayStartsAtRowEleven) {
   other.name = "OTHER";
   set_cusps(other, 20);
   other.placement[0] = 100;
-  const std::vector<KeyCode> shown = process_keys("1", "2") + std::vector<KeyCode>{"y"};
+  const std::vector<Key> shown = process_keys("1", "2") + std::vector<Key>{"y"};
   auto s = session_after({crowded, other}, shown);
   // OTHER's houses: 15 to 19 fall in house 12, the rest in house 1, eight
   // more than its box holds.
@@ -259,7 +259,7 @@ TEST(Bivex, OverflowListOfEachDisplayStartsAtRowEleven) {
   for (int row = 19; row <= 22; ++row) EXPECT_EQ(s->text(row, 65, 11), std::string(11, ' '));
   EXPECT_EQ(s->attribute(11, 65), kChartOne);
 
-  auto own = session_after({crowded, other}, shown + std::vector<KeyCode>{keys::F1});
+  auto own = session_after({crowded, other}, shown + std::vector<Key>{keys::F1});
   // CROWDED's own houses: thirteen overflow and twelve rows fit the window.
   EXPECT_EQ(own->text(11, 65, 11), "Hse  1: Cer") << own->screen_dump();
   EXPECT_EQ(own->text(22, 65, 11), "Hse  1: Pos");
@@ -268,7 +268,7 @@ TEST(Bivex, OverflowListOfEachDisplayStartsAtRowEleven) {
 }
 
 TEST(Bivex, MonochromeShowsChartTwoReversed) {
-  auto s = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<KeyCode>{"Y"},
+  auto s = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{"Y"},
                          platform::kPrinterReady, 7);
   EXPECT_EQ(s->attribute(1, 11), 0x70) << s->screen_dump();
   EXPECT_EQ(s->attribute(13, 6), 0x70);
@@ -277,15 +277,15 @@ TEST(Bivex, MonochromeShowsChartTwoReversed) {
 }
 
 TEST(Bivex, F9PrintsTheDisplayOnTheScreen) {
-  const std::vector<KeyCode> printed_both =
-      process_keys("1", "2") + std::vector<KeyCode>{"Y", keys::F9, keys::F1, keys::F9};
+  const std::vector<Key> printed_both =
+      process_keys("1", "2") + std::vector<Key>{"Y", keys::F9, keys::F1, keys::F9};
   auto after = session_after({ann(), bob()}, printed_both);
   // The screen is given back after printing.
   EXPECT_EQ(after->text(4, 65, 9), "1: 10CA00") << after->screen_dump();
   EXPECT_EQ(after->row(11).find("Printing"), std::string::npos);
 
   auto s = session_after({ann(), bob()},
-                         printed_both + std::vector<KeyCode>{keys::F2, keys::F2});
+                         printed_both + std::vector<Key>{keys::F2, keys::F2});
   EXPECT_EQ(s->backend().handed_over_to(), "quor5.bin");
   const std::string printed = s->backend().printed();
   const std::string heading = "Chart Of \"ANN\" And \"BOB\" In \"BOB's\" Houses.\r\n"
@@ -308,36 +308,36 @@ TEST(Bivex, F9PrintsTheDisplayOnTheScreen) {
 }
 
 TEST(Bivex, PrinterNotReadyRetriesAndNPrintsNothing) {
-  const std::vector<KeyCode> asked = process_keys("1", "2") + std::vector<KeyCode>{"Y", keys::F9};
+  const std::vector<Key> asked = process_keys("1", "2") + std::vector<Key>{"Y", keys::F9};
   auto first = session_after({ann(), bob()}, asked, 0x30);
   EXPECT_EQ(first->text(9, 17, 20), "[Printing Attempt 1]") << first->screen_dump();
   EXPECT_EQ(first->text(11, 19, 30), "Printer Does Not Report Ready.");
   EXPECT_EQ(first->text(13, 19, 44), "Enter Y To Continue Print, N To Abort Print.");
 
-  auto second = session_after({ann(), bob()}, asked + std::vector<KeyCode>{"x", "y"}, 0x30);
+  auto second = session_after({ann(), bob()}, asked + std::vector<Key>{"x", "y"}, 0x30);
   EXPECT_EQ(second->text(9, 17, 20), "[Printing Attempt 2]") << second->screen_dump();
   EXPECT_EQ(refusals_in(*second), 1);
 
   auto given_up = session_after(
-      {ann(), bob()}, asked + std::vector<KeyCode>{"N", keys::F2, keys::F2}, 0x30);
+      {ann(), bob()}, asked + std::vector<Key>{"N", keys::F2, keys::F2}, 0x30);
   EXPECT_EQ(given_up->backend().handed_over_to(), "quor5.bin");
   EXPECT_EQ(given_up->backend().printed(), "");
-  auto restored = session_after({ann(), bob()}, asked + std::vector<KeyCode>{"N"}, 0x30);
-  auto before = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<KeyCode>{"Y"});
+  auto restored = session_after({ann(), bob()}, asked + std::vector<Key>{"N"}, 0x30);
+  auto before = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{"Y"});
   EXPECT_EQ(restored->screen_dump(), before->screen_dump());
 }
 
 TEST(Bivex, F2OnTheDisplayStartsOverWithTheFormReset) {
-  std::vector<KeyCode> typed{keys::Down, keys::Down, "O", "T", "H", keys::Enter};
-  typed = typed + process_keys("1", "2") + std::vector<KeyCode>{keys::Enter};  // OTH is missing
-  typed = typed + std::vector<KeyCode>{"D", "E", "M", "O", keys::Enter, keys::F1, "Y",
+  std::vector<Key> typed{keys::Down, keys::Down, "O", "T", "H", keys::Enter};
+  typed = typed + process_keys("1", "2") + std::vector<Key>{keys::Enter};  // OTH is missing
+  typed = typed + std::vector<Key>{"D", "E", "M", "O", keys::Enter, keys::F1, "Y",
                                        keys::F2};
   auto s = session_after({ann(), bob()}, typed);
   EXPECT_EQ(s->text(10, 13, 23), "Chart One Number:     0") << s->screen_dump();
   EXPECT_EQ(s->text(12, 13, 23), "Chart Two Number:     0");
   EXPECT_EQ(s->text(14, 14, 25), "Data Table Name: DEMO    ");
   EXPECT_EQ(s->text(5, 33, 18), "Synastry Functions");
-  auto left = session_after({ann(), bob()}, typed + std::vector<KeyCode>{keys::F2});
+  auto left = session_after({ann(), bob()}, typed + std::vector<Key>{keys::F2});
   EXPECT_EQ(left->backend().handed_over_to(), "quor5.bin");
 }
 
