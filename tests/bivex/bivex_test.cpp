@@ -82,9 +82,9 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
                                        const std::vector<Key>& keys,
                                        std::uint8_t printer_status = platform::kPrinterReady,
-                                       int video_mode = 3) {
+                                       int video_mode = 3, char sound = 'N') {
   auto session = std::make_unique<Session>();
-  session->write_config("DEMO", 'N');
+  session->write_config("DEMO", sound);
   std::string bytes;
   for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
   if (!charts.empty()) session->write_file("DEMO.DAT", bytes);
@@ -94,6 +94,22 @@ std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
   session->run(run_bivex);
   // A script that stops midway leaves the program's files open: close them
   // (handing over any printer job) while this session's backend is in place.
+  close_all_files();
+  return session;
+}
+
+// A session that stops while a help window is still open: once the script
+// is read, a wait of more than five seconds ends it.
+std::unique_ptr<Session> session_in_help(const std::vector<TestChart>& charts,
+                                         const std::vector<Key>& typed) {
+  auto session = std::make_unique<Session>();
+  session->write_config("DEMO", 'N');
+  std::string bytes;
+  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
+  session->write_file("DEMO.DAT", bytes);
+  session->backend().set_idle_limit(5);
+  for (const Key& key : typed) session->backend().type(key);
+  session->run(run_bivex);
   close_all_files();
   return session;
 }
@@ -339,6 +355,49 @@ TEST(Bivex, F2OnTheDisplayStartsOverWithTheFormReset) {
   EXPECT_EQ(s->text(5, 33, 18), "Synastry Functions");
   auto left = session_after({ann(), bob()}, typed + std::vector<Key>{keys::F2});
   EXPECT_EQ(left->backend().handed_over_to(), "quor5.bin");
+}
+
+TEST(Bivex, HelpOfEachFieldOnF4AndSpace) {
+  struct Case {
+    std::vector<Key> typed;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {{keys::F4}, "As this option takes  two charts  and combines"},
+      {{keys::Down, keys::Space}, "As this option takes  two charts  and combines"},
+      {{keys::Down, keys::Down, keys::F4}, "The Default Data Table is displayed  here so it"},
+      {{keys::F3, keys::F4}, "To find a chart's number using it's name, enter"},
+  };
+  for (const Case& c : cases) {
+    auto s = session_in_help({ann(), bob()}, c.typed);
+    EXPECT_EQ(s->text(8, 15, 11), "[HELP MODE]") << s->screen_dump();
+    EXPECT_EQ(s->text(9, 17, static_cast<int>(std::string(c.first_line).size())), c.first_line)
+        << s->screen_dump();
+  }
+  auto last = session_in_help({ann(), bob()}, {keys::Down, keys::Down, keys::F4});
+  EXPECT_EQ(last->text(16, 17, 47), "This is just an added  feature you may not use.");
+}
+
+TEST(Bivex, F3FindsAChartForTheFieldItWasOpenedFrom) {
+  // From field 2: BOB's number goes into field 2.
+  auto s = session_after({ann(), bob()}, {keys::Down, keys::F3, "B", "O", keys::Enter, keys::Enter});
+  EXPECT_EQ(s->text(12, 13, 23), "Chart Two Number:     2") << s->screen_dump();
+  EXPECT_EQ(s->text(10, 13, 23), "Chart One Number:     0");
+}
+
+TEST(Bivex, ConfirmationSoundsAndTheShellGiveTheDisplayBack) {
+  const std::vector<Key> shown = process_keys("1", "2") + std::vector<Key>{"Y"};
+  auto s = session_after({ann(), bob()}, shown, platform::kPrinterReady, 3, 'Y');
+  ASSERT_FALSE(s->backend().sounds().empty());
+  EXPECT_EQ(s->backend().sounds().front().steps, oh1_steps());
+  auto refused = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{"n"},
+                               platform::kPrinterReady, 3, 'Y');
+  EXPECT_EQ(refused->backend().sounds().back().steps, oh2_steps());
+
+  auto before = session_after({ann(), bob()}, shown);
+  auto shell = session_after({ann(), bob()}, shown + std::vector<Key>{keys::F10});
+  EXPECT_EQ(shell->backend().shells().size(), 1u);
+  EXPECT_EQ(shell->screen_dump(), before->screen_dump());
 }
 
 }  // namespace

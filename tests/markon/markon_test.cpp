@@ -178,6 +178,22 @@ std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
   return session;
 }
 
+// A session that stops while a help window is still open: once the script
+// is read, a wait of more than five seconds ends it.
+std::unique_ptr<Session> session_in_help(const std::vector<TestChart>& charts,
+                                         const std::vector<Key>& typed) {
+  auto session = std::make_unique<Session>();
+  session->write_config("NATAL", 'N');
+  std::string bytes;
+  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
+  session->write_file("NATAL.DAT", bytes);
+  session->backend().set_idle_limit(5);
+  for (const Key& key : typed) session->backend().type(key);
+  session->run(run_markon);
+  close_all_files();
+  return session;
+}
+
 int refusals_in(Session& session) {
   int count = 0;
   for (const auto& sound : session.backend().sounds()) count += sound.steps == fweet_steps();
@@ -368,6 +384,37 @@ TEST(Markon, F2StartsOverWithTheFormReset) {
                                                            keys::F1, "I", keys::F2, keys::Down,
                                                            "1", keys::Enter, keys::F1});
   EXPECT_EQ(again->text(1, 40, 24), "[Natal Ascendant Chart ]") << again->screen_dump();
+}
+
+TEST(Markon, HelpOnSpaceOnlyAndTheShellOnTheDisplay) {
+  struct Case {
+    std::vector<Key> typed;
+    const char* first_line;
+  };
+  const Case cases[] = {
+      {{keys::Space}, "The Default Data Table is displayed  here so it"},
+      {{keys::Down, keys::Space}, "Enter here the previously  saved chart's  number"},
+      {{keys::Down, keys::F3, keys::Space}, "To find a chart's number using it's name, enter"},
+  };
+  for (const Case& c : cases) {
+    auto s = session_in_help({mary()}, c.typed);
+    EXPECT_EQ(s->text(9, 17, static_cast<int>(std::string(c.first_line).size())), c.first_line)
+        << s->screen_dump();
+  }
+  auto f4 = session_in_help({mary()}, {keys::F4});
+  EXPECT_EQ(refusals_in(*f4), 1);
+  EXPECT_EQ(f4->row(8).find("HELP MODE"), std::string::npos);
+
+  auto before = session_after({mary()}, chart_keys("1"));
+  auto shell = session_after({mary()}, chart_keys("1") + std::vector<Key>{keys::F10});
+  EXPECT_EQ(shell->backend().shells().size(), 1u);
+  EXPECT_EQ(shell->screen_dump(), before->screen_dump());
+}
+
+TEST(Markon, FragmentFromFieldTwoEntersTheNumber) {
+  auto s = session_after({mary(), crowd()},
+                         {keys::Down, keys::F3, "C", "R", "O", keys::Enter, keys::Enter});
+  EXPECT_EQ(s->text(14, 26, 19), "Chart Number:     2") << s->screen_dump();
 }
 
 }  // namespace
