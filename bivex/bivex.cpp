@@ -150,8 +150,8 @@ bool confirm_pair(ProgramState& program, const Synastry& pair) {
 void draw_result_window(const Settings& settings, const Synastry& pair) {
   MAKEWIND(2, 2, 22, 79, 2, 15, 1, 0, 0, std::string(pair.names[0].size(), ' '));
   FASTPRT(pair.names[0], 1, kNameOneColumn, chart_attribute(settings, 0));
-  FASTPRT("[" + pair.names[1] + "]", 1,
-          static_cast<int>(pair.names[0].size()) + kNameTwoOffset, chart_attribute(settings, 1));
+  FASTPRT("[" + pair.names[1] + "]", 1, static_cast<int>(pair.names[0].size()) + kNameTwoOffset,
+          chart_attribute(settings, 1));
   join_result_window_frame();
   draw_result_key_bar(kResultKeyRow, kResultKeyColumn, kResultKeys,
                       settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
@@ -264,7 +264,7 @@ Next process_pair(ProgramState& program, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, process_pair},    {keys::F2, leave_program},   {keys::F3, find_chart},
+    {keys::F1, process_pair},    {keys::F2, leave_program},      {keys::F3, find_chart},
     {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 

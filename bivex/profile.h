@@ -71,21 +71,21 @@ inline constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = 3,
-            .empty_table_message = "That Data Table Is Empty Or Not Found.",
-            .beyond_count_message = [](int count, std::string_view, std::string_view table_name) {
+    .lookup = {
+        .table_field = 3,
+        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .beyond_count_message =
+            [](int count, std::string_view, std::string_view table_name) {
               return "There Are Only" + number_text(count) + " Charts in Table " +
                      std::string(table_name);
             },
-            .field_after_empty_table = 3,
-            .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
-            .dialog_reversed_in_monochrome = true,
-            .dialog_rules = {.space_is_text = false},
-            .dialog_help_on_f4 = true,
-            .printer_not_ready_message = "",
-        },
+        .field_after_empty_table = 3,
+        .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
+        .dialog_reversed_in_monochrome = true,
+        .dialog_rules = {.space_is_text = false},
+        .dialog_help_on_f4 = true,
+        .printer_not_ready_message = "",
+    },
 };
 
 }  // namespace quor::bivex

@@ -25,7 +25,8 @@ std::string four_boxes(char left, char fill, char first, char middle, char third
 }
 
 std::array<std::string, kGridLines> build_grid_lines() {
-  const std::string top = four_boxes(kTopLeft, kHorizontal, kTeeDown, kTeeDown, kTeeDown, kTopRight);
+  const std::string top =
+      four_boxes(kTopLeft, kHorizontal, kTeeDown, kTeeDown, kTeeDown, kTopRight);
   const std::string row_of_boxes =
       four_boxes(kVertical, ' ', kVertical, kVertical, kVertical, kVertical);
   const std::string upper_border =
@@ -138,8 +139,8 @@ int HouseBoxes::place(int house, int placement, int attribute) {
   const int row = kOverflowFirstRow + overflow_count_;
   ++overflow_count_;
   if (row <= kOverflowLastRow) {
-    FASTPRT(print_using("Hse ##: \\ \\", {house, kPlacementNames[placement]}), row,
-            kOverflowColumn, attribute);
+    FASTPRT(print_using("Hse ##: \\ \\", {house, kPlacementNames[placement]}), row, kOverflowColumn,
+            attribute);
   }
   return 0;
 }
@@ -153,8 +154,7 @@ void HouseBoxes::blank_overflow(int attribute, int extra) {
   overflow_count_ = 0;
 }
 
-void draw_result_key_bar(int row, int column, std::span<const ResultKey> keys,
-                         int name_attribute) {
+void draw_result_key_bar(int row, int column, std::span<const ResultKey> keys, int name_attribute) {
   const int meaning_attribute = attribute_of(15, 1);
   for (const ResultKey& key : keys) {
     FASTPRT(key.name, row, column, name_attribute);

@@ -22,8 +22,8 @@ struct SlotPosition {
 // Slot 1 of each house box (index 0 unused). House 1 is the left box below
 // the middle line; the houses follow counter-clockwise around the square.
 inline constexpr SlotPosition kFirstSlotOfHouse[kHouseCount + 1] = {
-    {0, 0},   {13, 6},  {18, 6}, {18, 20}, {18, 34}, {18, 48}, {13, 48},
-    {8, 48},  {3, 48},  {3, 34}, {3, 20},  {3, 6},   {8, 6},
+    {0, 0},  {13, 6}, {18, 6}, {18, 20}, {18, 34}, {18, 48}, {13, 48},
+    {8, 48}, {3, 48}, {3, 34}, {3, 20},  {3, 6},   {8, 6},
 };
 
 // Screen position of every slot, [house 1-12][slot 1-12]: slots 1-4 fill the

@@ -17,11 +17,11 @@ struct ReportBox {
   int column;
 };
 constexpr ReportBox kReportBoxes[kHouseCount + 1] = {
-    {0, 0},                                       // unused
-    {23, 3}, {34, 3}, {34, 22}, {34, 41}, {34, 60},  // houses 1-5
-    {23, 60}, {12, 60},                            // houses 6, 7
-    {1, 60}, {1, 41}, {1, 22}, {1, 3},             // houses 8-11
-    {12, 3},                                       // house 12
+    {0, 0},                                            // unused
+    {23, 3},  {34, 3},  {34, 22}, {34, 41}, {34, 60},  // houses 1-5
+    {23, 60}, {12, 60},                                // houses 6, 7
+    {1, 60},  {1, 41},  {1, 22},  {1, 3},              // houses 8-11
+    {12, 3},                                           // house 12
 };
 
 constexpr int kCommentsLine = 14;
@@ -72,8 +72,8 @@ std::string report_entry(const ChartRecord& chart, int placement, bool sign_firs
     const char c = printable_flag(chart, placement);
     flag = c == 'R' ? std::string(" Rx") : std::string(1, c);
   }
-  std::string entry = sign_first ? notation + " " + std::string(name)
-                                 : std::string(name) + " " + notation;
+  std::string entry =
+      sign_first ? notation + " " + std::string(name) : std::string(name) + " " + notation;
   return entry + flag;
 }
 
@@ -185,9 +185,8 @@ std::string synastry_name(std::string_view name) {
 
 std::string synastry_title(std::string_view name_one, std::string_view name_two,
                            std::string_view house_chart_name) {
-  return "Chart Of " + quoted(synastry_name(name_one)) + " And " +
-         quoted(synastry_name(name_two)) + " In " +
-         quoted(synastry_name(house_chart_name) + "'s") + " Houses.";
+  return "Chart Of " + quoted(synastry_name(name_one)) + " And " + quoted(synastry_name(name_two)) +
+         " In " + quoted(synastry_name(house_chart_name) + "'s") + " Houses.";
 }
 
 std::array<std::string, 2> synastry_trailer(std::string_view name_one, std::string_view name_two) {

@@ -29,48 +29,30 @@ namespace quor {
 // ---------------------------------------------------------------------------
 // The program's constants.
 
+// clang-format off: one significator a line, as the menu counts them.
 const std::array<Significator, kSignificators> kSignificatorLabels = {{
-    {"[Natal     ]", "[Natal Ascendant Chart ]"},
-    {"[Solar     ]", "[Solar Significator    ]"},
-    {"[Mercury   ]", "[Mercury Significator  ]"},
-    {"[Venus     ]", "[Venus Significator    ]"},
-    {"[Mars      ]", "[Mars Significator     ]"},
-    {"[Jupiter   ]", "[Jupiter Significator  ]"},
-    {"[Saturn    ]", "[Saturn Significator   ]"},
-    {"[Uranus    ]", "[Uranus Significator   ]"},
-    {"[Neptune   ]", "[Neptune Significator  ]"},
-    {"[Pluto     ]", "[Pluto Significator    ]"},
-    {"[Lunar     ]", "[Lunar Significator    ]"},
-    {"[N. Node   ]", "[N. Node Significator  ]"},
-    {"[Juno      ]", "[Juno Significator     ]"},
-    {"[Ceres     ]", "[Ceres Significator    ]"},
-    {"[Pallas    ]", "[Pallas Significator   ]"},
-    {"[Vesta     ]", "[Vesta Significator    ]"},
-    {"[Chiron    ]", "[Chiron Significator   ]"},
-    {"[Cupido    ]", "[Cupido Significator   ]"},
-    {"[Hades     ]", "[Hades Significator    ]"},
-    {"[Zeus      ]", "[Zeus Significator     ]"},
-    {"[Kronos    ]", "[Kronos Significator   ]"},
-    {"[Apollon   ]", "[Apollon Significator  ]"},
-    {"[Admetos   ]", "[Admetos Significator  ]"},
-    {"[Vulcanus  ]", "[Vulcanus Significator ]"},
-    {"[Poseidon  ]", "[Poseidon Significator ]"},
-    {"[Ascendant ]", "[Ascendant Significator]"},
-    {"[Second    ]", "[Second Significator   ]"},
-    {"[Third     ]", "[Third Significator    ]"},
-    {"[Fourth    ]", "[Fourth Significator   ]"},
-    {"[Fifth     ]", "[Fifth Significator    ]"},
-    {"[Sixth     ]", "[Sixth Significator    ]"},
-    {"[Seventh   ]", "[Seventh Significator  ]"},
-    {"[Eighth    ]", "[Eighth Significator   ]"},
-    {"[Nineth    ]", "[Nineth Significator   ]"},
-    {"[Tenth     ]", "[Tenth Significator    ]"},
-    {"[Eleventh  ]", "[Eleventh Significator ]"},
-    {"[Twelveth  ]", "[Twelveth Significator ]"},
-    {"[Vertex    ]", "[Vertex Significator   ]"},
-    {"[0 Aries   ]", "[0 Aries Significator  ]"},
-    {"[Entered   ]", "[User Entered Value    ]"},
+    {"[Natal     ]", "[Natal Ascendant Chart ]"}, {"[Solar     ]", "[Solar Significator    ]"},
+    {"[Mercury   ]", "[Mercury Significator  ]"}, {"[Venus     ]", "[Venus Significator    ]"},
+    {"[Mars      ]", "[Mars Significator     ]"}, {"[Jupiter   ]", "[Jupiter Significator  ]"},
+    {"[Saturn    ]", "[Saturn Significator   ]"}, {"[Uranus    ]", "[Uranus Significator   ]"},
+    {"[Neptune   ]", "[Neptune Significator  ]"}, {"[Pluto     ]", "[Pluto Significator    ]"},
+    {"[Lunar     ]", "[Lunar Significator    ]"}, {"[N. Node   ]", "[N. Node Significator  ]"},
+    {"[Juno      ]", "[Juno Significator     ]"}, {"[Ceres     ]", "[Ceres Significator    ]"},
+    {"[Pallas    ]", "[Pallas Significator   ]"}, {"[Vesta     ]", "[Vesta Significator    ]"},
+    {"[Chiron    ]", "[Chiron Significator   ]"}, {"[Cupido    ]", "[Cupido Significator   ]"},
+    {"[Hades     ]", "[Hades Significator    ]"}, {"[Zeus      ]", "[Zeus Significator     ]"},
+    {"[Kronos    ]", "[Kronos Significator   ]"}, {"[Apollon   ]", "[Apollon Significator  ]"},
+    {"[Admetos   ]", "[Admetos Significator  ]"}, {"[Vulcanus  ]", "[Vulcanus Significator ]"},
+    {"[Poseidon  ]", "[Poseidon Significator ]"}, {"[Ascendant ]", "[Ascendant Significator]"},
+    {"[Second    ]", "[Second Significator   ]"}, {"[Third     ]", "[Third Significator    ]"},
+    {"[Fourth    ]", "[Fourth Significator   ]"}, {"[Fifth     ]", "[Fifth Significator    ]"},
+    {"[Sixth     ]", "[Sixth Significator    ]"}, {"[Seventh   ]", "[Seventh Significator  ]"},
+    {"[Eighth    ]", "[Eighth Significator   ]"}, {"[Nineth    ]", "[Nineth Significator   ]"},
+    {"[Tenth     ]", "[Tenth Significator    ]"}, {"[Eleventh  ]", "[Eleventh Significator ]"},
+    {"[Twelveth  ]", "[Twelveth Significator ]"}, {"[Vertex    ]", "[Vertex Significator   ]"},
+    {"[0 Aries   ]", "[0 Aries Significator  ]"}, {"[Entered   ]", "[User Entered Value    ]"},
 }};
+// clang-format on
 
 namespace {
 
@@ -145,7 +127,8 @@ SignificatorValues significator_values(const ChartRecord& chart) {
 
 int significator_count(const ChartRecord& chart) {
   int count = 7;
-  for (int p = 1; p <= kPlacementCount; ++p) count += chart.Placement[static_cast<std::size_t>(p)] > 0;
+  for (int p = 1; p <= kPlacementCount; ++p)
+    count += chart.Placement[static_cast<std::size_t>(p)] > 0;
   return count;
 }
 
@@ -356,9 +339,8 @@ HouseGridReport significator_report(const SignifiedChart& s) {
   report.table_file = s.table_file;
   report.cusps = s.cusps;
   report.charts = {{&s.chart, s.houses, false}};
-  report.uncounted_trailer = {
-      significator_trailer(kSignificatorLabels[static_cast<std::size_t>(s.current)].short_label,
-                           s.shown_value)};
+  report.uncounted_trailer = {significator_trailer(
+      kSignificatorLabels[static_cast<std::size_t>(s.current)].short_label, s.shown_value)};
   return report;
 }
 
@@ -398,11 +380,8 @@ Next process_chart(ProgramState& program, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, process_chart},
-    {keys::F2, leave_program},
-    {keys::F3, find_chart},
-    {keys::Space, show_field_help},
-    {keys::F10, open_shell},
+    {keys::F1, process_chart},      {keys::F2, leave_program}, {keys::F3, find_chart},
+    {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 
 void start_values(ProgramState& program) {

@@ -70,19 +70,19 @@ inline constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = true,
-    .lookup =
-        {
-            .table_field = 1,
-            .empty_table_message = "That Data Table Doesn't Exist.",
-            .beyond_count_message = [](int count, std::string_view, std::string_view) {
+    .lookup = {
+        .table_field = 1,
+        .empty_table_message = "That Data Table Doesn't Exist.",
+        .beyond_count_message =
+            [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts In This Data Table.";
             },
-            .fragment_target = [](int from) { return from == 2 ? 2 : 0; },
-            .dialog_reversed_in_monochrome = true,
-            .dialog_rules = {.space_is_text = false},
-            .dialog_space_help = true,
-            .printer_not_ready_message = "",
-        },
+        .fragment_target = [](int from) { return from == 2 ? 2 : 0; },
+        .dialog_reversed_in_monochrome = true,
+        .dialog_rules = {.space_is_text = false},
+        .dialog_space_help = true,
+        .printer_not_ready_message = "",
+    },
 };
 
 }  // namespace quor::markon

@@ -155,8 +155,8 @@ TEST(Bivex, MissingTableIsReportedWithNoFileLeftAndTheTableFieldCurrent) {
 }
 
 TEST(Bivex, ConfirmationShowsBothNamesAndNKeepsTheNumbers) {
-  auto asking = session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{
-                                                                          keys::Enter, "x"});
+  auto asking =
+      session_after({ann(), bob()}, process_keys("1", "2") + std::vector<Key>{keys::Enter, "x"});
   EXPECT_EQ(asking->text(10, 19, 17), "Chart One Is: ANN") << asking->screen_dump();
   EXPECT_EQ(asking->text(12, 19, 17), "Chart Two Is: BOB");
   EXPECT_EQ(asking->text(15, 19, 35), "Are These What You Expected: [Y/n] ");
@@ -246,11 +246,10 @@ TEST(Bivex, F1SwapsTheSavedDisplays) {
                    });
   EXPECT_EQ(label_cells(s), 5 * 3);
 
-  auto back = session_after({ann(), bob()},
-                            shown + std::vector<Key>{keys::F1, keys::F1});
+  auto back = session_after({ann(), bob()}, shown + std::vector<Key>{keys::F1, keys::F1});
   EXPECT_EQ(back->screen_dump(), second->screen_dump());
-  auto refused = session_after({ann(), bob()}, shown + std::vector<Key>{keys::F1, keys::F5, "q",
-                                                                            keys::Enter});
+  auto refused =
+      session_after({ann(), bob()}, shown + std::vector<Key>{keys::F1, keys::F5, "q", keys::Enter});
   EXPECT_EQ(refused->screen_dump(), first->screen_dump());
   EXPECT_EQ(refusals_in(*refused), 3);
 }
@@ -300,13 +299,13 @@ TEST(Bivex, F9PrintsTheDisplayOnTheScreen) {
   EXPECT_EQ(after->text(4, 65, 9), "1: 10CA00") << after->screen_dump();
   EXPECT_EQ(after->row(11).find("Printing"), std::string::npos);
 
-  auto s = session_after({ann(), bob()},
-                         printed_both + std::vector<Key>{keys::F2, keys::F2});
+  auto s = session_after({ann(), bob()}, printed_both + std::vector<Key>{keys::F2, keys::F2});
   EXPECT_EQ(s->backend().handed_over_to(), "quor5.bin");
   const std::string printed = s->backend().printed();
-  const std::string heading = "Chart Of \"ANN\" And \"BOB\" In \"BOB's\" Houses.\r\n"
-                              "From Data Table: DEMO.DAT\r\n" +
-                              std::string(77, '=') + "\r\n\r\n\r\n";
+  const std::string heading =
+      "Chart Of \"ANN\" And \"BOB\" In \"BOB's\" Houses.\r\n"
+      "From Data Table: DEMO.DAT\r\n" +
+      std::string(77, '=') + "\r\n\r\n\r\n";
   EXPECT_EQ(printed.substr(0, heading.size()), heading);
   const std::size_t feed = printed.find('\f');
   ASSERT_NE(feed, std::string::npos);
@@ -334,8 +333,8 @@ TEST(Bivex, PrinterNotReadyRetriesAndNPrintsNothing) {
   EXPECT_EQ(second->text(9, 17, 20), "[Printing Attempt 2]") << second->screen_dump();
   EXPECT_EQ(refusals_in(*second), 1);
 
-  auto given_up = session_after(
-      {ann(), bob()}, asked + std::vector<Key>{"N", keys::F2, keys::F2}, 0x30);
+  auto given_up =
+      session_after({ann(), bob()}, asked + std::vector<Key>{"N", keys::F2, keys::F2}, 0x30);
   EXPECT_EQ(given_up->backend().handed_over_to(), "quor5.bin");
   EXPECT_EQ(given_up->backend().printed(), "");
   auto restored = session_after({ann(), bob()}, asked + std::vector<Key>{"N"}, 0x30);
@@ -346,8 +345,7 @@ TEST(Bivex, PrinterNotReadyRetriesAndNPrintsNothing) {
 TEST(Bivex, F2OnTheDisplayStartsOverWithTheFormReset) {
   std::vector<Key> typed{keys::Down, keys::Down, "O", "T", "H", keys::Enter};
   typed = typed + process_keys("1", "2") + std::vector<Key>{keys::Enter};  // OTH is missing
-  typed = typed + std::vector<Key>{"D", "E", "M", "O", keys::Enter, keys::F1, "Y",
-                                       keys::F2};
+  typed = typed + std::vector<Key>{"D", "E", "M", "O", keys::Enter, keys::F1, "Y", keys::F2};
   auto s = session_after({ann(), bob()}, typed);
   EXPECT_EQ(s->text(10, 13, 23), "Chart One Number:     0") << s->screen_dump();
   EXPECT_EQ(s->text(12, 13, 23), "Chart Two Number:     0");
@@ -380,7 +378,8 @@ TEST(Bivex, HelpOfEachFieldOnF4AndSpace) {
 
 TEST(Bivex, F3FindsAChartForTheFieldItWasOpenedFrom) {
   // From field 2: BOB's number goes into field 2.
-  auto s = session_after({ann(), bob()}, {keys::Down, keys::F3, "B", "O", keys::Enter, keys::Enter});
+  auto s =
+      session_after({ann(), bob()}, {keys::Down, keys::F3, "B", "O", keys::Enter, keys::Enter});
   EXPECT_EQ(s->text(12, 13, 23), "Chart Two Number:     2") << s->screen_dump();
   EXPECT_EQ(s->text(10, 13, 23), "Chart One Number:     0");
 }

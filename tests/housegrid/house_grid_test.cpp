@@ -28,10 +28,10 @@ TEST(HouseSlotTable, FirstSlotsAndColumnsOfFour) {
     int house, slot, row, column;
   };
   const Case cases[] = {
-      {1, 1, 13, 6},   {1, 4, 16, 6},    {1, 5, 13, 10},  {1, 12, 16, 14}, {2, 1, 18, 6},
-      {3, 1, 18, 20},  {4, 1, 18, 34},   {5, 1, 18, 48},  {6, 1, 13, 48},  {7, 1, 8, 48},
-      {8, 1, 3, 48},   {9, 1, 3, 34},    {10, 1, 3, 20},  {11, 1, 3, 6},   {12, 1, 8, 6},
-      {12, 9, 8, 14},  {8, 12, 6, 56},
+      {1, 1, 13, 6},  {1, 4, 16, 6},  {1, 5, 13, 10}, {1, 12, 16, 14}, {2, 1, 18, 6},
+      {3, 1, 18, 20}, {4, 1, 18, 34}, {5, 1, 18, 48}, {6, 1, 13, 48},  {7, 1, 8, 48},
+      {8, 1, 3, 48},  {9, 1, 3, 34},  {10, 1, 3, 20}, {11, 1, 3, 6},   {12, 1, 8, 6},
+      {12, 9, 8, 14}, {8, 12, 6, 56},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kHouseSlotTable[c.house][c.slot].row, c.row) << c.house << "/" << c.slot;
@@ -106,13 +106,11 @@ TEST(HouseCusps, EqualHousesFromAFirstCusp) {
 
 TEST(HouseSearch, CuspsIntervalsAndTheHouseHoldingZero) {
   // Cusps 100, 130, ... 340, 10, 40, 70: house 9 holds 0 degrees.
-  const HouseCusps shifted =
-      cusps_of({100, 130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70});
+  const HouseCusps shifted = cusps_of({100, 130, 160, 190, 220, 250, 280, 310, 340, 10, 40, 70});
   // Cusps 0, 30, ... 330: house 12 holds 0 degrees.
   const HouseCusps from_zero = cusps_of({0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330});
   // Unequal cusps.
-  const HouseCusps unequal =
-      cusps_of({355, 20, 48, 80, 115, 150, 175, 200, 228, 260, 295, 330});
+  const HouseCusps unequal = cusps_of({355, 20, 48, 80, 115, 150, 175, 200, 228, 260, 295, 330});
   struct Case {
     const char* what;
     const HouseCusps& cusps;

@@ -31,7 +31,7 @@ ChartRecord chart_one() {
   for (int i = 0; i < 6; ++i) chart.Placement[25 + i] = 15.0f + 30.0f * static_cast<float>(i);
   chart.Placement[31] = 100;
   chart.Placement[32] = 285;
-  chart.RetroFlag[5] = 'R';  // Saturn
+  chart.RetroFlag[5] = 'R';   // Saturn
   chart.RetroFlag[11] = 'R';  // Juno: absent, so never printed
   return chart;
 }
@@ -79,9 +79,12 @@ std::string hand_built_synastry_printout() {
   lines.push_back("| Jup 24AR00       |                                     |                  |");
   lines.push_back("| Sat 25AR00 Rx    | ___________________________________ |                  |");
   lines.push_back("| Ura 26AR00       |                                     |                  |");
-  lines.push_back("| Nep 27AR00       |                                     |                  |15");
-  lines.push_back("| Plu 28AR00       | ___________________________________ |                  |VI");
-  lines.push_back("| Moo 29AR00       |                                     |                  |00");
+  lines.push_back(
+      "| Nep 27AR00       |                                     |                  |15");
+  lines.push_back(
+      "| Plu 28AR00       | ___________________________________ |                  |VI");
+  lines.push_back(
+      "| Moo 29AR00       |                                     |                  |00");
   lines.push_back(kBorder);
   lines.push_back("|                  | Vtx 10CA00       |                  |                  |");
   for (int i = 0; i < 9; ++i) lines.push_back(kFourBoxes);
@@ -163,8 +166,7 @@ TEST(HouseGridReport, CountersOfBothPrograms) {
   const std::vector<std::string> lines = lines_of(report_bytes(significators));
   EXPECT_EQ(lines.front(), "Chart Of \"ABCDEFGHIJKLMNOPQRST\"");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2],
-            "Chart Significator Used Was: [Natal     ] Valued At   15.00");
+  EXPECT_EQ(lines[lines.size() - 2], "Chart Significator Used Was: [Natal     ] Valued At   15.00");
   EXPECT_EQ(lines.back(), "\f");
 }
 

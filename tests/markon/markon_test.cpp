@@ -34,25 +34,23 @@ TEST(Significators, ValuesFollowTheTable) {
   for (int p = 1; p <= 32; ++p) chart.Placement[p] = 3.0f * static_cast<float>(p) + 0.5f;
   chart.Placement[25] = 200;  // Ascendant
   chart.Placement[26] = 230;
-  chart.Placement[1] = 0;     // the Sun absent
-  chart.Placement[27] = 0;    // cusp 3 absent
+  chart.Placement[1] = 0;   // the Sun absent
+  chart.Placement[27] = 0;  // cusp 3 absent
   const SignificatorValues v = significator_values(chart);
   struct Case {
     int index;
     float value;
   };
   const Case cases[] = {
-      {0, 200},                 // natal: the Ascendant
-      {1, 0},                   // absent: not available
-      {2, 6.5f},  {24, 72.5f},  // bodies as stored
-      {25, 200},  {26, 230},    // cusps as stored
-      {28, 84.5f}, {30, 90.5f},
-      {31, 20},                 // seventh: Ascendant + 180, reduced
-      {32, 50},                 // eighth
-      {33, 0},                  // the opposite of an absent cusp is absent
-      {34, 96.5f},              // tenth: the stored Midheaven
-      {35, 267.5f}, {36, 270.5f},
-      {37, 93.5f},              // the Vertex as stored
+      {0, 200},                                 // natal: the Ascendant
+      {1, 0},                                   // absent: not available
+      {2, 6.5f},    {24, 72.5f},                // bodies as stored
+      {25, 200},    {26, 230},                  // cusps as stored
+      {28, 84.5f},  {30, 90.5f},  {31, 20},     // seventh: Ascendant + 180, reduced
+      {32, 50},                                 // eighth
+      {33, 0},                                  // the opposite of an absent cusp is absent
+      {34, 96.5f},                              // tenth: the stored Midheaven
+      {35, 267.5f}, {36, 270.5f}, {37, 93.5f},  // the Vertex as stored
       {38, 0.001f}, {39, 0.001f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(v[c.index], c.value) << "significator " << c.index;
@@ -70,8 +68,8 @@ TEST(Significators, CountIsPlacementsPresentPlusSeven) {
 }
 
 TEST(Significators, CuspsOfTheNatalChartAndOfEqualHouses) {
-  const ChartRecord chart = record_with({{25, 100}, {26, 125}, {27, 155}, {28, 190}, {29, 225},
-                                         {30, 255}, {32, 12.5f}, {31, 200}});
+  const ChartRecord chart = record_with(
+      {{25, 100}, {26, 125}, {27, 155}, {28, 190}, {29, 225}, {30, 255}, {32, 12.5f}, {31, 200}});
   const SignificatorValues v = significator_values(chart);
   const HouseCusps natal = significator_cusps(chart, v, 0);
   EXPECT_FLOAT_EQ(natal[2], 125);
@@ -109,8 +107,9 @@ TEST(Significators, EnteredValues) {
     const char* text;
     float value;  // -1: refused
   };
-  const Case cases[] = {{"", -1},    {"360.5", -1}, {"361", -1},  {"0", 0},     {"360", 0},
-                        {"359.99", 359.99f}, {"12.5", 12.5f}, {"1/2", 1}, {".", 0}, {"45", 45}};
+  const Case cases[] = {{"", -1},   {"360.5", -1},       {"361", -1},     {"0", 0},
+                        {"360", 0}, {"359.99", 359.99f}, {"12.5", 12.5f}, {"1/2", 1},
+                        {".", 0},   {"45", 45}};
   for (const Case& c : cases) {
     const std::optional<float> value = entered_significator(c.text);
     if (c.value < 0) {
@@ -234,8 +233,7 @@ TEST(Markon, TheFirstDisplayUsesTheRecordsOwnCusps) {
   EXPECT_EQ(s->attribute(1, 40), 0x1B);
   EXPECT_EQ(s->text(23, 1, 1), "\xCC");
   EXPECT_EQ(s->text(24, 6, 68), std::string(" F1") + " - Change Significator " + " F2" +
-                                    " - Exit " + " F9" + " - Print " + " F10" +
-                                    " - Shell To DOS");
+                                    " - Exit " + " F9" + " - Print " + " F10" + " - Shell To DOS");
   const char* cusps[] = {"1: 10CA00", "2: 05LE00", "3: 05VI00",
                          "4: 10LI00", "5: 15SC00", "6: 15SA00"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(s->text(4 + i, 65, 9), cusps[i]);
@@ -243,9 +241,9 @@ TEST(Markon, TheFirstDisplayUsesTheRecordsOwnCusps) {
   EXPECT_EQ(s->text(15, 22, 21), "Hous: Koch           ");
   EXPECT_EQ(s->text(16, 22, 17), "Significators: 16");
   EXPECT_EQ(s->attribute(16, 22), 0x1B);
-  EXPECT_EQ(s->attribute(2, 4), 0x1B);       // the grid too
-  EXPECT_EQ(s->text(18, 6, 3), "Mer");       // house 2 (125 to 155)
-  EXPECT_EQ(s->text(18, 34, 3), "Vtx");      // house 4
+  EXPECT_EQ(s->attribute(2, 4), 0x1B);   // the grid too
+  EXPECT_EQ(s->text(18, 6, 3), "Mer");   // house 2 (125 to 155)
+  EXPECT_EQ(s->text(18, 34, 3), "Vtx");  // house 4
   EXPECT_EQ(s->text(13, 6, 3), "   ");
 }
 
@@ -258,12 +256,10 @@ TEST(Markon, TheMenuListsFortySignificatorsWithKeysForTheAvailableOnes) {
   };
   const Entry entries[] = {
       {6, 15, "0) [Natal     ]"},  {7, 15, "   [Solar     ]"},  // the Sun stored as 0
-      {8, 15, "2) [Mercury   ]"},  {19, 15, "   [Cer"},
-      {6, 32, "   [Pallas    ]"},  {17, 32, "I) [Ascendant ]"},
-      {19, 32, "K) [Third     ]"},  {6, 49, "L) [Fourth    ]"},
-      {8, 49, "N) [Sixth     ]"},  {12, 49, "R) [Tenth     ]"},
-      {15, 49, "U) [Vertex    ]"}, {16, 49, "V) [0 Aries   ]"},
-      {17, 49, "W) [Entered   ]"}, {18, 49, "               "},
+      {8, 15, "2) [Mercury   ]"},  {19, 15, "   [Cer"},         {6, 32, "   [Pallas    ]"},
+      {17, 32, "I) [Ascendant ]"}, {19, 32, "K) [Third     ]"}, {6, 49, "L) [Fourth    ]"},
+      {8, 49, "N) [Sixth     ]"},  {12, 49, "R) [Tenth     ]"}, {15, 49, "U) [Vertex    ]"},
+      {16, 49, "V) [0 Aries   ]"}, {17, 49, "W) [Entered   ]"}, {18, 49, "               "},
   };
   for (const Entry& e : entries) {
     EXPECT_EQ(s->text(e.row, e.column, static_cast<int>(std::string(e.text).size())), e.text)
@@ -328,7 +324,8 @@ TEST(Markon, ValueEntry) {
     const char* typed;
     const char* cusp1;
   };
-  for (const Case& c : {Case{"0", "1: 00AR00"}, Case{"360", "1: 00AR00"}, Case{"45.5", "1: 15TA30"}}) {
+  for (const Case& c :
+       {Case{"0", "1: 00AR00"}, Case{"360", "1: 00AR00"}, Case{"45.5", "1: 15TA30"}}) {
     std::vector<Key> script = opened;
     for (const char* p = c.typed; *p; ++p) script.push_back(Key(*p));
     script.push_back(keys::Enter);
@@ -356,10 +353,10 @@ TEST(Markon, F1ThenEscLeavesTheDisplayWithoutItsOverflowList) {
 }
 
 TEST(Markon, F9PrintsTheSignificatorUsed) {
-  auto s = session_after({mary()}, chart_keys("1") + std::vector<Key>{
-                                                       keys::F9, keys::F1, "W", "4", "5",
-                                                       keys::Enter, keys::F1, keys::Escape,
-                                                       keys::F9, keys::F2, keys::F2});
+  auto s = session_after(
+      {mary()},
+      chart_keys("1") + std::vector<Key>{keys::F9, keys::F1, "W", "4", "5", keys::Enter, keys::F1,
+                                         keys::Escape, keys::F9, keys::F2, keys::F2});
   EXPECT_EQ(s->backend().handed_over_to(), "quor5.bin");
   const std::string printed = s->backend().printed();
   EXPECT_EQ(printed.substr(0, 34), "Chart Of \"MARY SIGNIFICATOR 20\"\r\nF");
@@ -380,9 +377,9 @@ TEST(Markon, F2StartsOverWithTheFormReset) {
   auto s = session_after({mary()}, chart_keys("1") + std::vector<Key>{keys::F1, "I", keys::F2});
   EXPECT_EQ(s->text(12, 26, 22), "  Data Table: NATAL   ") << s->screen_dump();
   EXPECT_EQ(s->text(14, 26, 19), "Chart Number:     0");
-  auto again = session_after({mary()}, chart_keys("1") + std::vector<Key>{
-                                                           keys::F1, "I", keys::F2, keys::Down,
-                                                           "1", keys::Enter, keys::F1});
+  auto again = session_after(
+      {mary()}, chart_keys("1") + std::vector<Key>{keys::F1, "I", keys::F2, keys::Down, "1",
+                                                   keys::Enter, keys::F1});
   EXPECT_EQ(again->text(1, 40, 24), "[Natal Ascendant Chart ]") << again->screen_dump();
 }
 
