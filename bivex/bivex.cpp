@@ -68,7 +68,7 @@ struct Synastry {
   // [house chart m][chart k]: the house of each placement of chart k among
   // the houses of chart m.
   std::array<HouseCusps, 2> cusps{};
-  std::array<std::array<PlacementHouses, 2>, 2> houses{};
+  std::array<std::array<PlacementHouses, 2>, 2> placement_house{};
   std::array<ScreenBuffer, 2> displays{};
   int shown = 2;  // the house chart whose display is on the screen
 };
@@ -181,21 +181,21 @@ void draw_display(const Settings& settings, Synastry& pair, HouseBoxes& boxes, i
   boxes.clear();
   draw_house_grid(attribute_of(15, 1));
   const int house_colour = chart_attribute(settings, m);
-  pair.cusps[static_cast<std::size_t>(m)] = chart_cusps(pair.charts[static_cast<std::size_t>(m)]);
-  const HouseCusps& cusps = pair.cusps[static_cast<std::size_t>(m)];
+  pair.cusps[m] = chart_cusps(pair.charts[m]);
+  const HouseCusps& cusps = pair.cusps[m];
   draw_cusp_column(cusps, house_colour);
-  draw_birth_data(pair.charts[static_cast<std::size_t>(m)], house_colour);
+  draw_birth_data(pair.charts[m], house_colour);
   for (int k = 0; k < 2; ++k) {
-    const ChartRecord& chart = pair.charts[static_cast<std::size_t>(k)];
-    PlacementHouses& houses = pair.houses[static_cast<std::size_t>(m)][static_cast<std::size_t>(k)];
+    const ChartRecord& chart = pair.charts[k];
+    PlacementHouses& houses = pair.placement_house[m][k];
     houses = placement_houses(cusps, chart);
     for (int p = 1; p <= kPlacementCount; ++p) {
-      if (houses[static_cast<std::size_t>(p)] != 0) {
-        boxes.place(houses[static_cast<std::size_t>(p)], p, chart_attribute(settings, k));
+      if (houses[p] != 0) {
+        boxes.place(houses[p], p, chart_attribute(settings, k));
       }
     }
   }
-  SAVESCRN(4 + m, pair.displays[static_cast<std::size_t>(m)]);
+  SAVESCRN(4 + m, pair.displays[m]);
 }
 
 // Both displays composed once; the second stays on the screen.
@@ -217,8 +217,8 @@ HouseGridReport synastry_report(const Synastry& pair) {
   report.title = synastry_title(pair.names[0], pair.names[1], pair.names[m]);
   report.table_file = pair.table_file;
   report.cusps = pair.cusps[m];
-  report.charts = {{&pair.charts[0], pair.houses[m][0], false},
-                   {&pair.charts[1], pair.houses[m][1], true}};
+  report.charts = {{&pair.charts[0], pair.placement_house[m][0], false},
+                   {&pair.charts[1], pair.placement_house[m][1], true}};
   const auto trailer = synastry_trailer(pair.names[0], pair.names[1]);
   report.counted_trailer.assign(trailer.begin(), trailer.end());
   return report;
@@ -233,7 +233,7 @@ void result_keys(ProgramState& program, Synastry& pair) {
     ONECHR(key);
     if (key == keys::F1) {
       pair.shown = pair.shown == 2 ? 1 : 2;
-      RESTSCRN(4 + pair.shown - 1, pair.displays[static_cast<std::size_t>(pair.shown - 1)]);
+      RESTSCRN(4 + pair.shown - 1, pair.displays[pair.shown - 1]);
     } else if (key == keys::F9) {
       print_house_grid(synastry_report(pair), printing_buffer);
     } else if (key == keys::F10) {

@@ -90,7 +90,7 @@ int house_search(const HouseCusps& cusps, float longitude) {
 
 int placement_house(const HouseCusps& cusps, const ChartRecord& chart, int placement) {
   if (!is_placed_point(placement)) return 0;
-  const float longitude = chart.Placement[static_cast<std::size_t>(placement)];
+  const float longitude = chart.Placement[placement];
   if (longitude == 0) return 0;
   return house_search(cusps, longitude);
 }
@@ -119,7 +119,7 @@ void draw_cusp_column(const HouseCusps& cusps, int attribute) {
 }
 
 void HouseBoxes::clear() {
-  owner_ = {};
+  slot_owner_ = {};
   overflow_count_ = 0;
 }
 
@@ -130,8 +130,8 @@ int HouseBoxes::overflow_rows() const {
 int HouseBoxes::place(int house, int placement, int attribute) {
   if (house < 1 || house > kHouseCount) return 0;
   for (int slot = 1; slot <= kSlotsPerBox; ++slot) {
-    if (owner_[house][slot] != 0) continue;
-    owner_[house][slot] = placement;
+    if (slot_owner_[house][slot] != 0) continue;
+    slot_owner_[house][slot] = placement;
     const SlotPosition at = kHouseSlotTable[house][slot];
     FASTPRT(print_using("\\ \\", {kPlacementNames[placement]}), at.row, at.column, attribute);
     return slot;

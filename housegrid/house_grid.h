@@ -94,6 +94,9 @@ inline constexpr int kOverflowColumn = 65, kOverflowFirstRow = 11;
 inline constexpr int kOverflowLastRow = 22;
 inline constexpr int kOverflowWidth = 11;  // "Hse ##: \ \"
 
+// For each house box and slot, 0 when free, else the placement written there.
+using SlotOwner = std::array<std::array<int, kSlotsPerBox + 1>, kHouseCount + 1>;
+
 class HouseBoxes {
  public:
   // The slots free and the overflow list empty.
@@ -108,12 +111,12 @@ class HouseBoxes {
   // past its last row) in the attribute; the next list starts at row 11.
   void blank_overflow(int attribute, int extra = 0);
 
-  int owner(int house, int slot) const { return owner_[house][slot]; }
+  const SlotOwner& slot_owner() const { return slot_owner_; }
   int overflow_count() const { return overflow_count_; }
   int overflow_rows() const;  // rows of the list written on the screen
 
  private:
-  std::array<std::array<int, kSlotsPerBox + 1>, kHouseCount + 1> owner_{};
+  SlotOwner slot_owner_{};
   int overflow_count_ = 0;
 };
 

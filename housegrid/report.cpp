@@ -65,8 +65,8 @@ std::string report_template(int kind) {
 }
 
 std::string report_entry(const ChartRecord& chart, int placement, bool sign_first) {
-  const std::string notation = sign_of(chart.Placement[static_cast<std::size_t>(placement)]);
-  const std::string_view name = kPlacementNames[static_cast<std::size_t>(placement)];
+  const std::string notation = sign_of(chart.Placement[placement]);
+  const std::string_view name = kPlacementNames[placement];
   std::string flag;
   if (placement <= kBodyCount) {
     const char c = printable_flag(chart, placement);
@@ -91,7 +91,7 @@ std::array<std::string, kReportLines> report_square(const HouseGridReport& repor
   std::array<int, kHouseCount + 1> used{};
   for (std::size_t k = 0; k < report.charts.size(); ++k) {
     for (int p = 1; p <= kPlacementCount; ++p) {
-      const int house = report.charts[k].houses[static_cast<std::size_t>(p)];
+      const int house = report.charts[k].houses[p];
       if (house < 1 || house > kHouseCount || used[house] == kReportSlots) continue;
       slots[house][used[house]++] = {static_cast<int>(k), p};
     }
@@ -99,7 +99,7 @@ std::array<std::string, kReportLines> report_square(const HouseGridReport& repor
   for (int house = 1; house <= kHouseCount; ++house) {
     for (int s = 1; s <= used[house]; ++s) {
       const Entry& entry = slots[house][s - 1];
-      const ReportChart& chart = report.charts[static_cast<std::size_t>(entry.chart)];
+      const ReportChart& chart = report.charts[entry.chart];
       const ReportBox& box = kReportBoxes[house];
       overwrite(lines[box.first_line + s - 1], box.column,
                 report_entry(*chart.chart, entry.placement, chart.sign_first));

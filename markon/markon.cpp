@@ -128,15 +128,15 @@ constexpr EditRules kValueRules{.characters = value_characters,
 
 SignificatorValues significator_values(const ChartRecord& chart) {
   SignificatorValues values{};
-  auto present = [&](int p) { return chart.Placement[static_cast<std::size_t>(p)] > 0; };
-  auto placement = [&](int p) { return chart.Placement[static_cast<std::size_t>(p)]; };
+  auto present = [&](int p) { return chart.Placement[p] > 0; };
+  auto placement = [&](int p) { return chart.Placement[p]; };
   if (present(25)) values[kNatal] = placement(25);
   for (int p = 1; p <= 30; ++p) {
-    if (present(p)) values[static_cast<std::size_t>(p)] = placement(p);
+    if (present(p)) values[p] = placement(p);
   }
   // The opposite of a cusp that is not there is not there either.
   for (const Opposite& o : kOpposites) {
-    values[static_cast<std::size_t>(o.significator)] =
+    values[o.significator] =
         present(o.placement) ? reduce360(placement(o.placement) + 180.0f) : 0.0f;
   }
   values[kTenth] = present(32) ? placement(32) : 0.0f;
@@ -148,15 +148,14 @@ SignificatorValues significator_values(const ChartRecord& chart) {
 
 int significator_count(const ChartRecord& chart) {
   int count = 7;
-  for (int p = 1; p <= kPlacementCount; ++p)
-    count += chart.Placement[static_cast<std::size_t>(p)] > 0;
+  for (int p = 1; p <= kPlacementCount; ++p) count += chart.Placement[p] > 0;
   return count;
 }
 
 HouseCusps significator_cusps(const ChartRecord& chart, const SignificatorValues& values,
                               int significator) {
   if (significator == kNatal) return chart_cusps(chart);
-  return equal_house_cusps(values[static_cast<std::size_t>(significator)]);
+  return equal_house_cusps(values[significator]);
 }
 
 std::optional<int> significator_of_key(unsigned char code) {
@@ -232,8 +231,7 @@ void draw_result_window(const Settings& settings, const SignifiedChart& s) {
   MAKEWIND(2, 2, 22, 79, 2, 15, 1, 0, 0, std::string(s.name.size(), ' '));
   join_result_window_frame();
   FASTPRT(s.name, 1, kNameColumn, display_attribute());
-  FASTPRT(kSignificatorLabels[static_cast<std::size_t>(s.current)].long_label, 1, kLabelColumn,
-          display_attribute());
+  FASTPRT(kSignificatorLabels[s.current].long_label, 1, kLabelColumn, display_attribute());
   draw_result_key_bar(kResultKeyRow, kResultKeyColumn, kResultKeys,
                       settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
 }
@@ -266,16 +264,15 @@ void draw_display(SignifiedChart& s) {
   s.boxes.clear();
   draw_house_grid(attribute);
   s.cusps = significator_cusps(s.chart, s.values, s.current);
-  s.shown_value = s.values[static_cast<std::size_t>(s.current)];
+  s.shown_value = s.values[s.current];
   draw_cusp_column(s.cusps, attribute);
   draw_birth_data(s);
   s.houses = placement_houses(s.cusps, s.chart);
   for (int p = 1; p <= kPlacementCount; ++p) {
-    const int house = s.houses[static_cast<std::size_t>(p)];
+    const int house = s.houses[p];
     if (house != 0) s.boxes.place(house, p, attribute);
   }
-  FASTPRT(kSignificatorLabels[static_cast<std::size_t>(s.current)].long_label, 1, kLabelColumn,
-          attribute);
+  FASTPRT(kSignificatorLabels[s.current].long_label, 1, kLabelColumn, attribute);
 }
 
 // ---------------------------------------------------------------------------
@@ -286,14 +283,13 @@ void draw_menu(const SignifiedChart& s) {
   for (int j = 0; j < kSignificators; ++j) {
     const int row = kMenuFirstRow + j % kMenuRows;
     const int column = kMenuColumns[j / kMenuRows];
-    const bool available = s.values[static_cast<std::size_t>(j)] > 0;
+    const bool available = s.values[j] > 0;
     const std::string key_text =
         available ? print_using("!) ", {std::string(1, static_cast<char>(48 + j))})
                   : std::string(3, ' ');
     FASTPRT(key_text, row, column, attribute_of(11, 1));
-    FASTPRT(print_using("\\           \\",
-                        {kSignificatorLabels[static_cast<std::size_t>(j)].short_label}),
-            row, column + 3, attribute_of(14, 1));
+    FASTPRT(print_using("\\           \\", {kSignificatorLabels[j].short_label}), row, column + 3,
+            attribute_of(14, 1));
   }
 }
 
@@ -336,7 +332,7 @@ bool choose_significator(SignifiedChart& s) {
     }
     const std::optional<int> index =
         key.is_extended() ? std::nullopt : significator_of_key(key.code());
-    if (!index || s.values[static_cast<std::size_t>(*index)] <= 0) {
+    if (!index || s.values[*index] <= 0) {
       FWEET();
       continue;
     }
@@ -360,8 +356,8 @@ HouseGridReport significator_report(const SignifiedChart& s) {
   report.table_file = s.table_file;
   report.cusps = s.cusps;
   report.charts = {{&s.chart, s.houses, false}};
-  report.uncounted_trailer = {significator_trailer(
-      kSignificatorLabels[static_cast<std::size_t>(s.current)].short_label, s.shown_value)};
+  report.uncounted_trailer = {
+      significator_trailer(kSignificatorLabels[s.current].short_label, s.shown_value)};
   return report;
 }
 

@@ -176,7 +176,7 @@ TEST(HouseBoxes, TwelveFillTheBoxAndTheRestAreListed) {
   EXPECT_EQ(session.text(11, 65, 11), "Hse 12: Cer");
   EXPECT_EQ(session.text(12, 65, 11), "Hse 12: Pal");
   EXPECT_EQ(session.attribute(12, 65), attribute);
-  EXPECT_EQ(boxes.owner(12, 12), 12);
+  EXPECT_EQ(boxes.slot_owner()[12][12], 12);
   EXPECT_EQ(boxes.overflow_count(), 2);
 }
 
