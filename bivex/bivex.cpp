@@ -58,7 +58,7 @@ constexpr int kNameOneColumn = 3, kNameTwoOffset = 8;  // name two after name on
 constexpr int kBirthDataColumn = 22;
 
 // ---------------------------------------------------------------------------
-// One run: the form, and the pair of charts once read.
+// The pair of charts once read, and their two displays.
 
 struct Synastry {
   std::array<ChartRecord, 2> charts;

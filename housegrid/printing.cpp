@@ -63,12 +63,10 @@ bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
   }
 }
 
-void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buffer) {
-  if (!printing_attempt_dialog(printing_buffer)) return;
+void print_report_with_progress(const HouseGridReport& report) {
   const int attribute = attribute_of(14, 7);
   FASTPRT(kPrintingLabel, kPrintingRow, kMessageColumn, attribute);
   FASTPRT(kWorkingLabel, kWorkingRow, kMessageColumn, attribute);
-  // Both counters start at 0 for every report.
   int printed = 0, working = 0;
   show_counter(kPrintingRow, printed);
   show_counter(kWorkingRow, working);
@@ -87,6 +85,11 @@ void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buff
         break;
     }
   }
+}
+
+void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buffer) {
+  if (!printing_attempt_dialog(printing_buffer)) return;
+  print_report_with_progress(report);
   RESTSCRN(kPrintingBuffer, printing_buffer);
 }
 

@@ -14,6 +14,11 @@ namespace quor {
 // other key is refused.
 bool printing_attempt_dialog(ScreenBuffer& printing_buffer);
 
+// The report sent to the printer while "Printing   Line:" (lines counted)
+// and "Working On Line:" (building steps) count at rows 11 and 13 of the
+// dialog's window. Both counters start at 0 for every report.
+void print_report_with_progress(const HouseGridReport& report);
+
 // F9 on a result display: the dialog, then the report with "Printing
 // Line" and "Working On Line" counting in the dialog's window, then the
 // screen as it was. Nothing is printed when the user gives up.

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#include "housegrid/printing.h"
+#include "lib/open_files.h"
+#include "tests/support/session.h"
+
 namespace quor {
 namespace {
 
@@ -206,6 +210,17 @@ TEST(HouseGridReport, AnEleventhEntryOfChartTwoGivesWayToChartOne) {
   EXPECT_EQ(square[29].substr(2, 10), "21AR00 Sun");
   EXPECT_EQ(square[32].substr(2, 10), "24AR00 Mar");
   for (const std::string& line : square) EXPECT_EQ(line.find("25AR00"), std::string::npos);
+}
+
+TEST(HouseGridReport, ProgressCountersEndAtTheLinesAndStepsOfTheReport) {
+  testing::Session session;
+  const ChartRecord one = chart_one(), two = chart_two();
+  print_report_with_progress(synastry_report(one, two));
+  EXPECT_EQ(session.text(11, 19, 20), "Printing   Line:  52");
+  EXPECT_EQ(session.text(13, 19, 20), "Working On Line: 207");
+  EXPECT_EQ(session.attribute(11, 36), 0x7E);
+  close_all_files();
+  EXPECT_EQ(session.backend().printed(), hand_built_synastry_printout());
 }
 
 }  // namespace
