@@ -1,7 +1,9 @@
 // NINE's export of a 100,000-chart table, timed against `od -An -tf4 -v`
 // reading the same file (a plain dump of every 4-byte real): the export
-// should take less time than the dump. The table is the demo table's 16
-// charts repeated.
+// should take less time than the dump. Two tables: the demo table's 16
+// charts repeated, and 100,000 random charts (placements, times and places
+// with full fractions, as calculated charts have them), whose reals take
+// more digits.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -24,10 +27,38 @@ namespace fs = std::filesystem;
 
 constexpr int kCharts = 100000;
 
-// A working directory of its own holding BIG.DAT.
+// Charts with random reals in every field, from the demo chart's texts.
+void write_random_charts(const std::string& file, int charts) {
+  const std::string demo = quor::bench::demo_table_bytes();
+  quor::RecordBytes bytes{};
+  std::copy_n(demo.begin(), quor::kRecordLength, bytes.begin());
+  quor::ChartRecord chart = quor::decode_chart(bytes);
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> degrees(0.0F, 360.0F), hours(0.0F, 24.0F),
+      places(-180.0F, 180.0F);
+  std::uniform_real_distribution<double> days(2e6, 3e6);
+  std::ofstream out(file, std::ios::binary);
+  for (int n = 0; n < charts; ++n) {
+    chart.Time = hours(random);
+    chart.Longitude = places(random);
+    chart.Latitude = places(random) / 3;
+    for (int k = 1; k <= quor::kPlacementCount; ++k) chart.Placement[k] = degrees(random);
+    for (int k = 1; k <= quor::kBodyCount; ++k) chart.BodyAux[k] = places(random) / 100;
+    chart.Aux1 = days(random);
+    chart.Aux2 = days(random) / 1e6;
+    const quor::RecordBytes record = quor::encode_chart(chart);
+    out.write(reinterpret_cast<const char*>(record.data()), quor::kRecordLength);
+  }
+}
+
+// A working directory of its own holding BIG.DAT (demo charts repeated) and
+// RANDOM.DAT.
 class BenchDirectory : public quor::bench::BenchDirectory {
  public:
-  BenchDirectory() { quor::bench::write_demo_charts(file("BIG.DAT"), kCharts); }
+  BenchDirectory() {
+    quor::bench::write_demo_charts(file("BIG.DAT"), kCharts);
+    write_random_charts(file("RANDOM.DAT"), kCharts);
+  }
 };
 
 template <typename Action>
@@ -42,10 +73,10 @@ double best_seconds(int runs, Action action) {
   return best;
 }
 
-void export_once(const BenchDirectory& directory) {
+void export_once(const BenchDirectory& directory, const char* table = "BIG.DAT") {
   const fs::path previous = fs::current_path();
   fs::current_path(directory.path());
-  const quor::ExportResult result = quor::export_table("BIG.DAT", "BIG.ASC");
+  const quor::ExportResult result = quor::export_table(table, "BIG.ASC");
   fs::current_path(previous);
   if (result.outcome != quor::ExportResult::Outcome::written || result.charts != kCharts) {
     std::fprintf(stderr, "export failed: %s\n", result.reason.c_str());
@@ -69,6 +100,14 @@ void BM_NineExport100000(benchmark::State& state) {
       benchmark::Counter(kCharts, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_NineExport100000)->Unit(benchmark::kMillisecond);
+
+void BM_NineExportRandom100000(benchmark::State& state) {
+  BenchDirectory directory;
+  for (auto _ : state) export_once(directory, "RANDOM.DAT");
+  state.counters["charts_per_s"] =
+      benchmark::Counter(kCharts, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_NineExportRandom100000)->Unit(benchmark::kMillisecond);
 
 // One line's text, the inner loop of the export.
 void BM_ExportLine(benchmark::State& state) {
@@ -100,6 +139,10 @@ int main(int argc, char** argv) {
     std::printf("od -An -tf4 -v of the same table:          %.3f s\n", od_seconds);
     std::printf("export / od time ratio: %.2f (%s)\n", export_seconds / od_seconds,
                 export_seconds < od_seconds ? "NINE faster" : "NINE slower");
+    const double random_seconds = best_seconds(3, [&] { export_once(directory, "RANDOM.DAT"); });
+    std::printf("NINE export of %d random charts (%.1f MB of text): %.3f s\n", kCharts,
+                static_cast<double>(fs::file_size(directory.path() / "BIG.ASC")) / 1e6,
+                random_seconds);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

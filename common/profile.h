@@ -18,6 +18,8 @@
 
 namespace quor {
 
+struct ProgramState;  // common/runner.h
+
 struct KeyBarItem {
   std::string_view name;     // shown in the module's name colours (14 on 1)
   std::string_view meaning;  // shown in 15 on 1
@@ -101,7 +103,7 @@ struct FormField {
 struct LookupProfile {
   int table_field = 0;  // the form field that names the data table
   std::string_view no_table_message = "That Data Table Doesn't Exist.";
-  std::string_view empty_table_message;
+  std::string_view empty_table_message = {};
   // A requested chart beyond the count: count, data path + name + ".DAT",
   // the table name as typed.
   std::string (*beyond_count_message)(int count, std::string_view file_name,
@@ -124,7 +126,7 @@ struct LookupProfile {
 
   // The printer check at processing start (printer_field 0: none).
   int printer_field = 0;
-  std::string_view printer_not_ready_message;
+  std::string_view printer_not_ready_message = {};
   // Not ready: the files are closed and only the field that was current is
   // drawn again; else every field is drawn again.
   bool printer_check_redraws_current_only = false;
@@ -141,6 +143,9 @@ struct ProgramProfile {
   // where they start; a program with no help leaves it empty.
   std::span<const std::string_view> (*help_lines)(int field) = nullptr;
   int help_row = 0, help_column = 0;
+  // A help of the program's own, shown instead of the help window with the
+  // help lines.
+  void (*show_help)(ProgramState& state, int field) = nullptr;
   // After help the entry typed so far is written again and typing goes on;
   // else the field starts afresh.
   bool resume_after_help = true;

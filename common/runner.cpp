@@ -87,6 +87,10 @@ Next store_and_previous(ProgramState& state, int field, const std::string& entry
 
 void show_help_window(ProgramState& state, int field) {
   const ProgramProfile& profile = state.profile;
+  if (profile.show_help) {
+    profile.show_help(state, field);
+    return;
+  }
   const std::span<const std::string_view> lines =
       profile.help_lines ? profile.help_lines(field) : std::span<const std::string_view>{};
   help_window(profile.help, lines, profile.help_row, profile.help_column, state.settings,

@@ -2,7 +2,9 @@
 // lookup as the framework takes them.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "common/profile.h"
 #include "lib/picture.h"
@@ -23,6 +25,72 @@ inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process"},
                                          {"   F4 ", " - Help"},
                                          {"   F10 ", "- Shell To DOS"}};
 
+// Help, field by field, written from column 17 of the window: the chart
+// numbers from row 10, the other fields and the fragment dialog from row 9.
+inline constexpr std::string_view kChartNumberHelp[] = {
+    "As this option takes two charts and produces a",
+    "third, you must tell the program  which two to",
+    "use. They must be  in the same Data Table. The",
+    "chart's number may be  found by using Option 2",
+    "from the Main Menu.  And, of course, they must",
+    "NOT be the same chart.",
+};
+inline constexpr std::string_view kTableHelp[] = {
+    "The Default Data Table is displayed  here so it",
+    "may remind you what it is set at. If you do not",
+    "change this field, any records saved will go to",
+    "this Data  Table. Changing the  Data Table name",
+    "here will NOT  change the  default: The default",
+    "will be back to whatever you set it before when",
+    "you  used Main  Menu Option Zero (if  you did).",
+    "This is just an added  feature you may not use.",
+};
+inline constexpr std::string_view kLabelHelp[] = {
+    "The chart produced  here may be saved to a Data",
+    "Table. The Composite Midheaven  will be used as",
+    "the Xth house cusp, with the rest of the houses",
+    "being equal  30 degree segaments.  If you put a",
+    "lable here, the values will be save to the Data",
+    "Table. If you leave  this field  blank, it will",
+    "not be saved to disk. Composite charts are made",
+    "by adding both like placements and dividing x 2",
+};
+inline constexpr std::string_view kPrinterHelp[] = {
+    "If you have  a line printer  hooked up to LPT1:",
+    "and it's on-line and ready to go, you may put a",
+    "'Y' here to send  out-put to  your printer. The",
+    "default is 'No,' do not send to the printer. If",
+    "you choose to  out-put to  the printer, but you",
+    "don't  have  one available,  naturally Quor-4.0",
+    "will abort the  attempt. Since there  isn't any",
+    "fancy output, any standard ASCII printer works.",
+};
+inline constexpr std::string_view kFragmentHelp[] = {
+    "To find a chart's number using it's name, enter",
+    "it's name in full or a distinguishing fragment.",
+    "Quor-5.0 will scann the Data Table  to find it,",
+    "and will  return the  chart's number  if it was",
+    "found. If the Data Table doesn't exist you will",
+    "receive and error. Quor-5.0 will  enter for you",
+    "the number if you  are in  the first  or second",
+    "field.",
+};
+struct FieldHelp {
+  int first_row;
+  std::span<const std::string_view> lines;
+};
+// Fields 1 to 5, then the label-fragment dialog (kFragmentField).
+inline constexpr FieldHelp kHelp[] = {
+    {10, kChartNumberHelp}, {10, kChartNumberHelp}, {9, kTableHelp},
+    {9, kLabelHelp},        {9, kPrinterHelp},      {9, kFragmentHelp},
+};
+inline constexpr int kHelpColumn = 17;
+
+inline const FieldHelp& field_help(int field) {
+  return kHelp[field >= 1 && field <= 5 ? field - 1 : 5];
+}
+inline std::span<const std::string_view> help_lines(int field) { return field_help(field).lines; }
+
 // The label (field 4) and the fragment dialog take blanks.
 inline EditRules field_rules(int field) {
   EditRules rules;
@@ -37,23 +105,27 @@ inline constexpr ProgramProfile kProfile{
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
+    // The fragment dialog's help; the form's own help starts each field's
+    // text at the field's row (eight.cpp).
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = kHelpColumn,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = 3,
-            .empty_table_message = "That Data Table Is Empty Or Not Found.",
-            .beyond_count_message = [](int count, std::string_view file_name,
-                                       std::string_view) {
+    .lookup = {
+        .table_field = 3,
+        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .beyond_count_message =
+            [](int count, std::string_view file_name, std::string_view) {
               return "There Are Only" + number_text(count) + " Charts in Table " +
                      std::string(file_name);
             },
-            .field_after_empty_table = 3,
-            .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
-            .dialog_rules = {.characters = label_characters, .space_is_text = true},
-            .dialog_help_on_f4 = true,
-            .printer_field = 5,
-            .printer_not_ready_message = "Printer Does Not Report Ready.",
-        },
+        .field_after_empty_table = 3,
+        .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
+        .dialog_rules = {.characters = label_characters, .space_is_text = true},
+        .dialog_help_on_f4 = true,
+        .printer_field = 5,
+        .printer_not_ready_message = "Printer Does Not Report Ready.",
+    },
 };
 
 }  // namespace quor::eight

@@ -9,7 +9,9 @@ namespace quor {
 using platform::dos_to_native;
 using platform::file_exists;
 using platform::file_length;
+using platform::remove_empty_file;
 using platform::remove_file;
+using platform::read_text_file;
 using platform::ReplacingFile;
 using platform::resolve;
 using platform::write_file_atomically;

@@ -304,7 +304,6 @@ Decimal parse_scientific(const char* first, const char* last) {
 
 template <typename Real>
 std::string shortest_text(Real value) {
-  constexpr int significant = std::is_same_v<Real, float> ? 7 : 16;
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return "0";
@@ -314,13 +313,10 @@ std::string shortest_text(Real value) {
   char* const first = buffer.data();
   char* const last = buffer.data() + buffer.size();
   // to_chars without a precision gives the shortest digits that read back
-  // to the same value, and of those the nearest.
-  auto result = std::to_chars(first, last, magnitude, std::chars_format::scientific);
-  Decimal number = parse_scientific(first, result.ptr);
-  if (static_cast<int>(number.digits.size()) > significant) {
-    result = std::to_chars(first, last, magnitude, std::chars_format::scientific, significant - 1);
-    number = parse_scientific(first, result.ptr);
-  }
+  // to exactly the same value, and of those the nearest: at most 9
+  // significant digits for a single, 17 for a double.
+  const auto result = std::to_chars(first, last, magnitude, std::chars_format::scientific);
+  const Decimal number = parse_scientific(first, result.ptr);
 
   const std::string sign = value < 0 ? "-" : "";
   const int point = point_of(number);
@@ -372,6 +368,9 @@ std::string print_using(std::string_view picture, std::span<const UsingValue> va
 std::string number_text(float value) { return basic_number_text(value); }
 std::string number_text(double value) { return basic_number_text(value); }
 std::string number_text(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+std::string number_text(std::int64_t value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <concepts>
 #include <initializer_list>
 #include <span>
@@ -78,6 +79,7 @@ std::string print_using(std::string_view picture, std::span<const UsingValue> va
 std::string number_text(float value);
 std::string number_text(double value);
 std::string number_text(int value);
+std::string number_text(std::int64_t value);
 
 // The leading number of a text: blanks and tabs in front are skipped, then
 // an optional sign and digits with at most one decimal point; reading stops
@@ -93,10 +95,9 @@ double reduce360(double x);
 float reduce360(float x);
 double reduce360(int x);
 
-// The shortest decimal text that reads back (strtof / strtod) to the same
-// stored value, with at most 7 significant digits for a float, 16 for a
-// double; where no text that short reads back, the nearest 7 (16) digit
-// text. "-" when negative, a "0" before the point below 1 ("0.5"), "." only
+// The shortest decimal text that reads back (strtof / strtod) to exactly the
+// stored value: at most 9 significant digits for a float, 17 for a double,
+// most values far fewer. "-" when negative, a "0" before the point below 1 ("0.5"), "." only
 // with a fraction, no exponent from 1E-7 to below 1E16 ("1.5E+20" beyond).
 // Zero is "0".
 std::string shortest_real_text(float value);

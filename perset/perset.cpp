@@ -1,7 +1,5 @@
 #include "perset/perset.h"
 
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "common/config.h"
@@ -32,18 +30,20 @@ struct EntryTest {
   double lowest, highest;
 };
 constexpr EntryTest kEntryTests[kDefaultCount] = {
-    {false, -60, 60}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
+    {false, -66.33, 66.33}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
     {true, 0, 0},     {true, 0, 0},       {true, 0, 0},
 };
 
 constexpr std::string_view kFileName = "user.def";
+// Longer than any seven values: anything longer is not this file.
+constexpr std::size_t kLongestFile = 64 * 1024;
 // Written when the file is missing or holds fewer than seven items.
 constexpr std::string_view kFirstRunText = "\"\",\"\",\"\",\"9\",\"Y\",\"Y\",\"N\"\r\n";
 
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In user.def.";
 
 constexpr std::string_view kLatitudeHelp[] = {
-    "The Default Latitude should be from", "-60.00 to 60.00 denoting geographic",
+    "The Default Latitude should be from", "-66.33 to 66.33 denoting geographic",
     "degrees and minutes. Negative value", "latitude  means it  is South of the",
     "Earth's  Equator.  Positive  number", "means  it is  North of the Equator.",
     "Please read the documentation.",
@@ -126,12 +126,9 @@ constexpr ProgramProfile kProfile{
 };
 
 std::optional<UserDefaults> read_user_defaults() {
-  if (!file_exists(kFileName)) return std::nullopt;
-  std::ifstream file(resolve(kFileName), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return parse_user_defaults(text);
+  const std::optional<std::string> text = read_text_file(kFileName, kLongestFile);
+  if (!text) return std::nullopt;
+  return parse_user_defaults(*text);
 }
 
 // A missing, unreadable or short file is made anew with the first-run

@@ -2,7 +2,9 @@
 // lookup as the framework takes them.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "common/profile.h"
 #include "lib/picture.h"
@@ -17,6 +19,61 @@ inline constexpr FormField kFields[] = {
     {18, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
 
+inline constexpr int kChartField = 1, kOrbField = 2, kTableField = 3, kOutputField = 4,
+                     kPrinterField = 5;
+
+inline constexpr std::string_view kChartHelp[] = {
+    "Enter here the chart's number. For a list of the",
+    "charts, choose option 2-2 from the Main Menu. To",
+    "have Quor-5.0 look for the chart, hit the F3 key",
+    "and enter it's name.",
+};
+inline constexpr std::string_view kOrbHelp[] = {
+    "For a Planetary Symmetry to  be valid, allowable",
+    "deviation in degrees must be  assigned. This may",
+    "be a number from 0.01 to 10.00. Any pattern that",
+    "falls withing this deviation (called `Orb') will",
+    "be displayed.",
+};
+inline constexpr std::string_view kTableHelp[] = {
+    "The  default Data Table  is shown here. You  may",
+    "enter a different Data  Table name here, or just",
+    "hit ENTER (blank entry) to accept the default as",
+    "the table you wish to use.",
+};
+inline constexpr std::string_view kOutputHelp[] = {
+    "If you wish to load the results into a data base",
+    "program, enter the file name to save it as here.",
+    "The file name must not have a  space it  it, and",
+    "Quor-5.0 will append the extention `.SYM' on the",
+    "end. If you don't want this file, leave a blank.",
+};
+inline constexpr std::string_view kPrinterHelp[] = {
+    "If you have a printer hooked  up and running you",
+    "may tell this option to send the listings of all",
+    "the results to the printer. If you choose yes to",
+    "this  question, and  your printer  doesn't exist",
+    "you will get an error.",
+};
+
+// The help of field 1 to 5; the label-fragment dialog's window stays empty.
+inline std::span<const std::string_view> help_lines(int field) {
+  switch (field) {
+    case kChartField:
+      return kChartHelp;
+    case kOrbField:
+      return kOrbHelp;
+    case kTableField:
+      return kTableHelp;
+    case kOutputField:
+      return kOutputHelp;
+    case kPrinterField:
+      return kPrinterHelp;
+    default:
+      return {};
+  }
+}
+
 inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process"},
                                          {"   F2 ", "- Exit"},
                                          {"   F3 ", "- Find"},
@@ -25,7 +82,7 @@ inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process"},
 // The orb (field 2) takes one decimal point.
 inline EditRules field_rules(int field) {
   EditRules rules;
-  if (field == 2) rules.characters = decimal_characters;
+  if (field == kOrbField) rules.characters = decimal_characters;
   rules.space_is_text = false;
   return rules;
 }
@@ -36,6 +93,9 @@ inline constexpr ProgramProfile kProfile{
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 10,
+    .help_column = 17,
     .resume_after_help = true,
     .lookup =
         {

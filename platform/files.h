@@ -32,12 +32,21 @@ bool file_exists(std::string_view dos_path);
 // Deletes the file; false when there was nothing to delete or it could not
 // be deleted.
 bool remove_file(std::string_view dos_path);
+// The whole text of a file of at most `limit` bytes; nothing when there is
+// none, when it is not a regular file (a pipe, a device: never waited for)
+// or when it is longer.
+std::optional<std::string> read_text_file(std::string_view dos_path, std::size_t limit);
+// Deletes the file only when it is a file of its own (not a link) of
+// length 0; false otherwise.
+bool remove_empty_file(std::string_view dos_path);
 
 // A file that replaces its target only once it is complete: the text goes
 // to a temporary file in the target's directory, which is renamed over the
 // target at commit. Abandoned (destroyed before commit, or after a failed
 // step), it leaves the target as it was and no temporary file behind. The
-// new file keeps the permissions of the one it replaces.
+// new file keeps the permissions of the one it replaces. A target the user
+// may not write is refused; a symbolic link is followed, so the file it
+// points to is replaced and the link stays.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -58,6 +67,8 @@ class ReplacingFile {
   std::string directory_;
   std::string temporary_;
   int fd_ = -1;
+  bool keep_owner_ = false;
+  unsigned owner_ = 0, group_ = 0;
 };
 
 // Writes contents to a temporary file beside path, flushes it to the disk and

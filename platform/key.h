@@ -3,6 +3,7 @@
 // cursor keys, Shift+Tab).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,12 @@ class Key {
   }
 
   friend constexpr bool operator==(const Key&, const Key&) = default;
+  // For test messages: "F1" as scan 59, a character as its code.
+  friend std::ostream& operator<<(std::ostream& out, const Key& key) {
+    if (key.empty()) return out << "(no key)";
+    if (key.is_extended()) return out << "scan " << int{key.scan_};
+    return out << "code " << int{key.code_};
+  }
 
  private:
   unsigned char code_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -11,55 +12,47 @@
 #include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/sound.h"
+#include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
 
 namespace quor {
 namespace {
 
 namespace keys = platform::keys;
-using platform::KeyCode;
+using platform::Key;
 using platform::ProgramStopped;
+using testing::Module;
 using testing::Session;
 
-std::span<const FormField> fields_of(Module module) {
-  switch (module) {
-    case Module::eight:
-      return kEightFields;
-    case Module::picton:
-      return kPictonFields;
-    case Module::bivex:
-      return kBivexFields;
-    default:
-      return kMarkonFields;
-  }
-}
-
-// One analysis form on the module screen, as the module starts it: the
+// One analysis form on the module screen, as the program starts it: the
 // table field holds the default table, the printer field "N".
 class FormHarness {
  public:
   explicit FormHarness(Module module, bool colour = true)
-      : module_(module), form_(make_form(fields_of(module), colour)) {
-    settings_.colour = colour;
-    settings_.config.DefaultTable = "NATAL";
-    draw_module_screen(module, settings_);
-    const int table = module == Module::markon ? 1 : 3;
-    form_.value(table) = "NATAL";
-    if (form_.count() == 5) form_.value(5) = "N";
-    draw_form(form_);
+      : module_(module), state_{testing::profile_of(module), {}, {}} {
+    testing::help_record() = {};
+    testing::help_record().clock = [] {
+      return static_cast<platform::HeadlessBackend&>(platform::backend()).elapsed();
+    };
+    state_.settings.colour = colour;
+    state_.settings.config.DefaultTable = "NATAL";
+    state_.form = make_form(testing::fields_of(module), colour);
+    draw_module_screen(state_.profile.screen, state_.settings);
+    state_.form.value(testing::table_field(module)) = "NATAL";
+    if (state_.form.count() == 5) state_.form.value(5) = "N";
+    draw_form(state_.form);
   }
   ~FormHarness() { close_all_files(); }
 
   Session& session() { return session_; }
-  Form& form() { return form_; }
-  const std::vector<int>& helps() const { return helps_; }
+  Form& form() { return state_.form; }
+  const std::vector<int>& helps() const { return testing::help_record().fields; }
 
   // Types the keys and runs the field loop; nothing when it returned at F1.
-  std::optional<ProgramStopped> run(const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) session_.backend().type(key);
-    FieldLoop loop{module_, settings_, buffer_, [this](int field) { show_help(field); }};
+  std::optional<ProgramStopped> run(const std::vector<Key>& keys) {
+    for (const Key& key : keys) session_.backend().type(key);
     try {
-      run_field_loop(form_, loop);
+      run_field_loop(state_, testing::analysis_keys(module_));
     } catch (const ProgramStopped& stopped) {
       return stopped;
     }
@@ -73,26 +66,18 @@ class FormHarness {
     return count;
   }
 
-  // The help window the module shows, with its own time-out.
-  bool real_help = false;
-  double help_closed_at = -1;
+  // The help window the program shows, with its own time-out.
+  void use_real_help() { testing::help_record().real_help = true; }
+  double help_closed_at() const { return testing::help_record().help_closed_at; }
 
  private:
-  void show_help(int field) {
-    helps_.push_back(field);
-    if (!real_help) return;
-    const std::string_view lines[] = {"Help text"};
-    help_window(help_window_style(module_), lines, 10, 17, settings_, buffer_);
-    help_closed_at = session_.backend().elapsed();
-  }
-
   Session session_;
   Module module_;
-  Settings settings_;
-  ScreenBuffer buffer_{};
-  Form form_;
-  std::vector<int> helps_;
+  ProgramState state_;
 };
+
+const FormField (&kEightFields)[5] = eight::kFields;
+const FormField (&kPictonFields)[5] = picton::kFields;
 
 TEST(FormTables, PromptsAndValuePositions) {
   // A value starts right after its prompt; the empty chart number shows 0.
@@ -159,7 +144,7 @@ TEST(FormTables, ChartNumberOfAFieldAndItsDisplay) {
 struct EditCase {
   const char* what;
   Module module;
-  std::vector<KeyCode> keys;  // F1 is added at the end
+  std::vector<Key> keys;  // F1 is added at the end
   int field;
   std::string value;
   int refusals;
@@ -234,7 +219,7 @@ TEST(FieldLoop, EditsValuesByKeyScripts) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
     FormHarness harness(c.module);
-    std::vector<KeyCode> script = c.keys;
+    std::vector<Key> script = c.keys;
     script.push_back(keys::F1);
     ASSERT_FALSE(harness.run(script)) << harness.session().screen_dump();
     EXPECT_EQ(harness.form().value(c.field), c.value);
@@ -247,7 +232,7 @@ TEST(FieldLoop, MovesWrapAroundTheForm) {
   using namespace keys;
   struct Case {
     Module module;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     int current;
   };
   const Case cases[] = {
@@ -262,7 +247,7 @@ TEST(FieldLoop, MovesWrapAroundTheForm) {
   };
   for (const Case& c : cases) {
     FormHarness harness(c.module);
-    std::vector<KeyCode> script = c.keys;
+    std::vector<Key> script = c.keys;
     script.push_back(F1);
     ASSERT_FALSE(harness.run(script));
     EXPECT_EQ(harness.form().current, c.current);
@@ -302,7 +287,7 @@ TEST(FieldLoop, HelpRestartsOrResumesAsTheModuleSays) {
   using namespace keys;
   struct Case {
     Module module;
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     std::string value;
     std::vector<int> helps;
   };
@@ -316,7 +301,7 @@ TEST(FieldLoop, HelpRestartsOrResumesAsTheModuleSays) {
   };
   for (const Case& c : cases) {
     FormHarness harness(c.module);
-    std::vector<KeyCode> script = c.keys;
+    std::vector<Key> script = c.keys;
     script.push_back(F1);
     ASSERT_FALSE(harness.run(script));
     const int field = c.module == Module::markon ? 2 : 1;
@@ -332,14 +317,14 @@ TEST(FieldLoop, HelpWindowClosesAfterItsTimeOut) {
   };
   for (Case c : {Case{Module::eight, 25}, Case{Module::picton, 15}}) {
     FormHarness harness(c.module);
-    harness.real_help = true;
+    harness.use_real_help();
     Session& s = harness.session();
     s.backend().type(keys::Space);
     s.backend().type_at(100, "5");
     s.backend().type_at(100, keys::Enter);
     s.backend().type_at(100, keys::F1);
     ASSERT_FALSE(harness.run({}));
-    EXPECT_NEAR(harness.help_closed_at, c.timeout, 0.1);
+    EXPECT_NEAR(harness.help_closed_at(), c.timeout, 0.1);
     EXPECT_EQ(harness.form().value(1), "5");  // the key after the time-out reached the form
   }
 }
@@ -387,10 +372,21 @@ class EditorRulesTest : public ::testing::Test {
     draw_form(form_);
   }
 
-  EditorOutcome edit(const std::vector<KeyCode>& keys, const EditorRules& rules, int field = 1,
-                     const EditorResume& resume = {}) {
-    for (const KeyCode& key : keys) session_.backend().type(key);
-    return edit_line(form_, field, rules, resume);
+  struct Outcome {
+    Key key;            // the key that ended the entry
+    std::string entry;  // what was typed
+  };
+  // Edits field 1 until one of the `taken` keys comes back; every other key
+  // handed back goes to the editor as an ordinary key.
+  Outcome edit(const std::vector<Key>& keys, const EditRules& rules, std::vector<Key> taken,
+               std::string resumed = {}, int foreground = 15, int background = 5) {
+    for (const Key& key : keys) session_.backend().type(key);
+    LineEditor editor(place_of(form_, 1), rules, resumed, foreground, background);
+    for (;;) {
+      const Key key = editor.next_key();
+      if (std::find(taken.begin(), taken.end(), key) != taken.end()) return {key, editor.entry()};
+      editor.ordinary(key);
+    }
   }
   std::vector<std::vector<platform::ToneStep>> sounds() {
     std::vector<std::vector<platform::ToneStep>> all;
@@ -404,42 +400,47 @@ class EditorRulesTest : public ::testing::Test {
 
 // The list program: codes below 13 dropped silently, a full entry beeps,
 // unknown characters are ignored.
-EditorRules list_rules() {
-  EditorRules rules = standard_editor_rules();
-  rules.f3 = rules.ctrl_d = rules.help_on_f4 = rules.help_on_space = true;
-  rules.ignore_control_codes = true;
-  rules.full_before_verdict = true;
-  rules.when_full = KeyVerdict::beep;
-  rules.verdict = [](unsigned char code, std::string_view) {
-    return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
+EditRules list_rules() {
+  return {
+      .characters = [](unsigned char code, std::string_view) {
+        return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
+      },
+      .space_is_text = false,
+      .ignore_control_codes = true,
+      .when_full = KeyVerdict::beep,
+      .full_before_verdict = true,
+      .backspace = EditRules::Backspace::rewrite_with_blank,
   };
-  rules.backspace = EditorRules::Backspace::rewrite_with_blank;
-  return rules;
 }
+// The keys the list program takes.
+const std::vector<Key> kListKeys = {keys::Enter, keys::CtrlD, keys::F3, keys::F4, keys::Space};
 
 TEST_F(EditorRulesTest, ListProgramRules) {
   using namespace keys;
-  EditorOutcome out = edit(
-      {"\x01", F5, "-", "a", "[", "\\", "1", "2", "3", "4", "5", "6", "-", Enter}, list_rules());
-  EXPECT_EQ(out.exit, EditorExit::enter);
+  Outcome out = edit(
+      {"\x01", F5, "-", "a", "[", "\\", "1", "2", "3", "4", "5", "6", "-", Enter}, list_rules(),
+      kListKeys);
+  EXPECT_EQ(out.key, Enter);
   EXPECT_EQ(out.entry, "A[\\12345");
   // Two keys after the entry was full: two standard beeps, nothing else.
   ASSERT_EQ(sounds().size(), 2u);
   EXPECT_EQ(session_.backend().sounds()[0].kind, platform::SoundKind::error_signal);
   EXPECT_NE(sounds()[0], fweet_steps());
 
-  EXPECT_EQ(edit({"\x04"}, list_rules()).exit, EditorExit::ctrl_d);
-  EXPECT_EQ(edit({F3}, list_rules()).exit, EditorExit::f3);
-  EXPECT_EQ(edit({F4}, list_rules()).exit, EditorExit::help);
+  EXPECT_EQ(edit({"\x04"}, list_rules(), kListKeys).key, CtrlD);
+  EXPECT_EQ(edit({F3}, list_rules(), kListKeys).key, F3);
+  EXPECT_EQ(edit({F4}, list_rules(), kListKeys).key, F4);
 }
 
 TEST_F(EditorRulesTest, RewriteBackspaceLeavesTheRestOfTheField) {
-  ASSERT_EQ(edit({"A", "B", "C", keys::Backspace, "D", keys::Enter}, list_rules()).entry, "ABD");
+  ASSERT_EQ(
+      edit({"A", "B", "C", keys::Backspace, "D", keys::Enter}, list_rules(), kListKeys).entry,
+      "ABD");
   EXPECT_EQ(session_.text(12, 31, 8), "ABD     ");
 }
 
 TEST_F(EditorRulesTest, ResumedEntryIsWrittenAgainAndExtended) {
-  EditorOutcome out = edit({"C", keys::Enter}, list_rules(), 1, {"AB", 10, 0});
+  Outcome out = edit({"C", keys::Enter}, list_rules(), kListKeys, "AB", 10, 0);
   EXPECT_EQ(out.entry, "ABC");
   EXPECT_EQ(session_.text(12, 31, 3), "ABC");
   EXPECT_EQ(session_.attribute(12, 31), 0x0A);  // written again in 10 on 0
@@ -447,17 +448,15 @@ TEST_F(EditorRulesTest, ResumedEntryIsWrittenAgainAndExtended) {
 
 TEST_F(EditorRulesTest, RefusedFunctionKeysAreOrdinaryKeys) {
   using namespace keys;
-  EditorRules rules = standard_editor_rules();
-  rules.f1 = rules.f10 = rules.moves = false;
-  EditorOutcome out = edit({F1, F10, Up, Tab, ShiftTab, "X", F2}, rules);
-  EXPECT_EQ(out.exit, EditorExit::f2);
+  Outcome out = edit({F1, F10, Up, Tab, ShiftTab, "X", F2}, EditRules{}, {F2});
+  EXPECT_EQ(out.key, F2);
   EXPECT_EQ(out.entry, "X");
   EXPECT_EQ(sounds(), std::vector(5, fweet_steps()));
 }
 
 TEST_F(EditorRulesTest, EditorNeverStoresTheValue) {
-  EditorOutcome out = edit({"N", "E", "W", keys::Down}, standard_editor_rules());
-  EXPECT_EQ(out.exit, EditorExit::next);
+  Outcome out = edit({"N", "E", "W", keys::Down}, EditRules{}, {keys::Down});
+  EXPECT_EQ(out.key, keys::Down);
   EXPECT_EQ(out.entry, "NEW");
   EXPECT_EQ(form_.value(1), "OLD");
   store_entry(form_, 1, "");

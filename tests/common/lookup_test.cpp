@@ -9,14 +9,16 @@
 
 #include "lib/open_files.h"
 #include "lib/sound.h"
+#include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
 
 namespace quor {
 namespace {
 
 namespace keys = platform::keys;
-using platform::KeyCode;
+using platform::Key;
 using platform::ProgramStopped;
+using testing::Module;
 using testing::Session;
 
 // A table file: 400-byte records whose first 30 bytes are the labels.
@@ -39,42 +41,28 @@ int open_descriptors() {
   return count;
 }
 
-std::span<const FormField> fields_of(Module module) {
-  switch (module) {
-    case Module::eight:
-      return kEightFields;
-    case Module::picton:
-      return kPictonFields;
-    case Module::bivex:
-      return kBivexFields;
-    default:
-      return kMarkonFields;
-  }
-}
-
 class LookupTest : public ::testing::Test {
  protected:
   void start(Module module, bool colour = true) {
-    module_ = module;
-    settings_.colour = colour;
-    form_ = make_form(fields_of(module), colour);
-    form_.value(table_field(module)) = "NATAL";
-    draw_form(form_);
+    testing::help_record() = {};
+    state_.emplace(ProgramState{testing::profile_of(module), settings_, {}});
+    state_->settings.colour = colour;
+    state_->form = make_form(testing::fields_of(module), colour);
+    form().value(testing::table_field(module)) = "NATAL";
+    draw_form(form());
     descriptors_ = open_descriptors();
   }
+  Form& form() { return state_->form; }
+  const Form& form() const { return state_->form; }
   ~LookupTest() override { close_all_files(); }
-
-  FieldLoop loop() {
-    return {module_, settings_, buffer_, [this](int field) { helps_.push_back(field); }};
-  }
 
   // Opens the dialog from `from` with the keys typed; how the program
   // stopped, if it did.
-  std::optional<ProgramStopped> dialog(int from, const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) session_.backend().type(key);
-    form_.current = from;
+  std::optional<ProgramStopped> dialog(int from, const std::vector<Key>& keys) {
+    for (const Key& key : keys) session_.backend().type(key);
+    form().current = from;
     try {
-      label_fragment_dialog(form_, loop());
+      label_fragment_dialog(*state_);
     } catch (const ProgramStopped& stopped) {
       return stopped;
     }
@@ -89,16 +77,14 @@ class LookupTest : public ::testing::Test {
 
   std::vector<std::string> values() const {
     std::vector<std::string> all;
-    for (int field = 1; field <= form_.count(); ++field) all.push_back(form_.value(field));
+    for (int field = 1; field <= form().count(); ++field) all.push_back(form().value(field));
     return all;
   }
 
   Session session_;
-  Module module_ = Module::eight;
   Settings settings_;
-  ScreenBuffer buffer_{};
-  Form form_;
-  std::vector<int> helps_;
+  std::optional<ProgramState> state_;
+  std::vector<int>& helps_ = testing::help_record().fields;
   int descriptors_ = 0;
 };
 
@@ -173,7 +159,7 @@ TEST_F(LookupTest, FoundNumberGoesIntoTheModulesField) {
     session_.write_file("NATAL.DAT", table_bytes(kLabels));
     ASSERT_FALSE(dialog(c.from, {"S", "M", "I", "T", "H", keys::Enter, "k"}));
     EXPECT_EQ(values(), c.values);
-    EXPECT_EQ(form_.current, c.from);
+    EXPECT_EQ(form().current, c.from);
     EXPECT_EQ(open_descriptors(), descriptors_);  // the table is closed again
   }
 }
@@ -191,7 +177,7 @@ TEST_F(LookupTest, DialogScreenAndMessages) {
   EXPECT_EQ(session_.attribute(12, 20), 0x1E);
   EXPECT_EQ(session_.text(13, 20, 30), "X" + std::string(29, ' '));
   EXPECT_EQ(session_.text(11, 16, 1), "\xC9");
-  EXPECT_EQ(form_.current, kFragmentField);
+  EXPECT_EQ(form().current, kFragmentField);
 
   // The message names the chart and the first 25 characters of its label.
   close_all_files();
@@ -204,7 +190,7 @@ TEST_F(LookupTest, DialogScreenAndMessages) {
   close_all_files();
   session_.backend().display() = before;
   ASSERT_FALSE(dialog(1, {"X", "Y", "Z", keys::Enter, "k"}));
-  EXPECT_EQ(form_.value(1), " 12");
+  EXPECT_EQ(form().value(1), " 12");
   EXPECT_EQ(session_.text(10, 31, 5), "   12");
   EXPECT_EQ(session_.text(12, 13, 23), "Chart Two Number:     0");  // the form is back
   EXPECT_EQ(session_.text(13, 20, 20), std::string(20, ' '));
@@ -213,7 +199,7 @@ TEST_F(LookupTest, DialogScreenAndMessages) {
 TEST_F(LookupTest, NotFoundAndEmptyEntryChangeNothing) {
   start(Module::eight);
   session_.write_file("NATAL.DAT", table_bytes(kLabels));
-  form_.value(1) = "4";
+  form().value(1) = "4";
 
   ASSERT_TRUE(dialog(1, {"Q", keys::Enter}));
   EXPECT_EQ(session_.text(12, 20, 23), "Fragment Was Not Found.");
@@ -222,7 +208,7 @@ TEST_F(LookupTest, NotFoundAndEmptyEntryChangeNothing) {
   ASSERT_FALSE(dialog(1, {"Q", keys::Enter, "k"}));
   ASSERT_FALSE(dialog(2, {keys::Enter}));
   EXPECT_EQ(values(), (std::vector<std::string>{"4", "", "NATAL", "", ""}));
-  EXPECT_EQ(form_.current, 2);
+  EXPECT_EQ(form().current, 2);
   EXPECT_EQ(open_descriptors(), descriptors_);
 }
 
@@ -233,7 +219,7 @@ TEST_F(LookupTest, MissingTableLeavesNoFileBehind) {
 
   ASSERT_FALSE(dialog(3, {"k"}));
   EXPECT_FALSE(session_.has_file("NATAL.DAT"));
-  EXPECT_EQ(form_.current, 3);
+  EXPECT_EQ(form().current, 3);
   EXPECT_EQ(open_descriptors(), descriptors_);
 
   // A short file is no table either, but it is left as it was.
@@ -254,7 +240,7 @@ TEST_F(LookupTest, BlanksInTheFragmentOnlyInEight) {
     if (module == Module::markon) {
       EXPECT_EQ(values(), (std::vector<std::string>{"NATAL", ""}));
     } else {
-      EXPECT_EQ(form_.value(1), " " + std::to_string(expected));
+      EXPECT_EQ(form().value(1), " " + std::to_string(expected));
     }
     EXPECT_EQ(refusals(), module == Module::bivex ? 1 : 0);
     EXPECT_EQ(helps_.empty(), module == Module::eight || module == Module::bivex);
@@ -269,7 +255,7 @@ TEST_F(LookupTest, KeysActingOnTheFormAreRefusedInTheDialog) {
                           keys::F4, "O", keys::Enter, "k"}));
   EXPECT_EQ(refusals(), 6);
   EXPECT_EQ(helps_, std::vector<int>{kFragmentField});
-  EXPECT_EQ(form_.value(1), " 1");  // "JO": typing went on after the help
+  EXPECT_EQ(form().value(1), " 1");  // "JO": typing went on after the help
   EXPECT_TRUE(session_.backend().shells().empty());
 
   // F2 still leaves the module, with the table closed.
@@ -301,21 +287,21 @@ TEST_F(LookupTest, FailedOpeningRedrawsPictonsCurrentField) {
   for (Module module : {Module::picton, Module::eight}) {
     start(module);
     session_.write_file("NATAL.DAT", table_bytes({"ONE"}));
-    form_.current = 2;
-    highlight_field(form_, 2);
+    form().current = 2;
+    highlight_field(form(), 2);
     session_.backend().type("k");
-    EXPECT_FALSE(open_table_for_process(form_, loop(), {1, 2}));
-    EXPECT_EQ(form_.current, module == Module::picton ? 1 : 2);
-    EXPECT_EQ(session_.attribute(12, form_.fields[1].column),
+    EXPECT_FALSE(open_table_for_process(*state_, {1, 2}));
+    EXPECT_EQ(form().current, module == Module::picton ? 1 : 2);
+    EXPECT_EQ(session_.attribute(12, form().fields[1].column),
               module == Module::picton ? 0x30 : 0x3F);
 
     std::filesystem::remove(session_.directory() / "NATAL.DAT");
-    form_.current = 2;
-    highlight_field(form_, 2);
+    form().current = 2;
+    highlight_field(form(), 2);
     session_.backend().type("k");
-    EXPECT_FALSE(open_table_for_process(form_, loop(), {1}));
-    EXPECT_EQ(form_.current, 3);
-    EXPECT_EQ(session_.attribute(12, form_.fields[1].column),
+    EXPECT_FALSE(open_table_for_process(*state_, {1}));
+    EXPECT_EQ(form().current, 3);
+    EXPECT_EQ(session_.attribute(12, form().fields[1].column),
               module == Module::picton ? 0x30 : 0x3F);
   }
 }
@@ -346,10 +332,10 @@ TEST_F(LookupTest, OpeningAtProcessChecksTheCount) {
     SCOPED_TRACE(c.message);
     start(c.module);
     auto open = [&] {
-      form_.current = c.module == Module::markon ? 2 : 1;
+      form().current = c.module == Module::markon ? 2 : 1;
       std::filesystem::remove(session_.directory() / "data" / "NATAL.DAT");
       if (!c.labels.empty()) session_.write_file("data/NATAL.DAT", table_bytes(c.labels));
-      return open_table_for_process(form_, loop(), {1, c.chart});
+      return open_table_for_process(*state_, {1, c.chart});
     };
     if (c.message.empty()) {
       std::optional<DataTable> table = open();
@@ -373,7 +359,7 @@ TEST_F(LookupTest, OpeningAtProcessChecksTheCount) {
     session_.backend().type("k");
     EXPECT_FALSE(open());
     EXPECT_EQ(open_descriptors(), descriptors_);
-    EXPECT_EQ(form_.current, c.current);
+    EXPECT_EQ(form().current, c.current);
     EXPECT_EQ(session_.backend().keys_left(), 0u);
     EXPECT_EQ(c.labels.empty(), !session_.has_file("data/NATAL.DAT"));
   }

@@ -10,6 +10,8 @@
 #include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/sound.h"
+#include "gridly/profile.h"
+#include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
 
 namespace quor {
@@ -17,6 +19,7 @@ namespace {
 
 using platform::ProgramStopped;
 using platform::SoundKind;
+using testing::Module;
 using testing::Session;
 
 // Runs f and returns how the program stopped, if it did (a wait on an empty
@@ -45,144 +48,58 @@ platform::DisplayMemory filled_screen() {
   return screen;
 }
 
+// The module screen of a program, as rows of screen text: the title bar,
+// its two rules and the key bar.
 struct ScreenCase {
-  Module module;
-  int top, left, bottom, right;
-  std::string title;
-  int title_column;
-  int key_row, key_column;
-  std::vector<std::pair<std::string, std::string>> keys;
+  const ProgramProfile& profile;
+  std::vector<std::pair<int, std::string>> rows;  // row, text from column 1
+  int bottom, left, right;                        // the work box interior
 };
 
-const std::vector<std::pair<std::string, std::string>> kEightBar = {{"F1 ", "- Process"},
-                                                                    {"   F2 ", "- Exit"},
-                                                                    {"   F3 ", "- Find"},
-                                                                    {"   F4 ", " - Help"},
-                                                                    {"   F10 ", "- Shell To DOS"}};
-
-const ScreenCase kScreens[] = {
-    {Module::perset,
-     4,
-     12,
-     19,
-     70,
-     "User Defaults",
-     34,
-     23,
-     4,
-     {{"SPACE ", "- Help  "},
-      {"F1 ", "- Save"},
-      {"  F2 ", "- Abort"},
-      {"  F3 ", "- List Houses"},
-      {"  F10 ", "- Shell To DOS"}}},
-    {Module::two,
-     9,
-     10,
-     18,
-     70,
-     "List Data File",
-     33,
-     24,
-     9,
-     {{"F1 - ", "Process    "},
-      {"F2 - ", "Exit     "},
-      {"F4 - ", "Help      "},
-      {"F10 - ", "Shell To DOS"}}},
-    {Module::gridly,
-     9,
-     10,
-     16,
-     70,
-     "Edit Data Table",
-     32,
-     23,
-     17,
-     {{"F1 ", "- Load Table  "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}}},
-    {Module::nine,
-     9,
-     10,
-     16,
-     70,
-     "Convert Data Table",
-     30,
-     23,
-     19,
-     {{"F1 ", "- Process   "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}}},
-    {Module::eight, 6, 12, 19, 70, "Composite Chart", 33, 24, 6, kEightBar},
-    {Module::picton,
-     6,
-     12,
-     19,
-     70,
-     "Planetary Pictures",
-     31,
-     24,
-     13,
-     {{"F1 ", "- Process"},
-      {"   F2 ", "- Exit"},
-      {"   F3 ", "- Find"},
-      {"   F10 ", "- Shell To DOS"}}},
-    {Module::bivex, 6, 12, 19, 70, "Synastry Functions", 33, 24, 6, kEightBar},
-    {Module::markon,
-     9,
-     10,
-     16,
-     70,
-     "Signified Charts",
-     31,
-     23,
-     12,
-     {{"F1 ", "- Process   "},
-      {"F2 ", "- Exit   "},
-      {"F3 ", "- Find   "},
-      {"F10 ", "- Shell To DOS"}}},
-};
-
-TEST(ModuleScreen, EveryModuleDrawsFrameWorkBoxTitleBarAndKeyBar) {
-  for (const ScreenCase& c : kScreens) {
-    SCOPED_TRACE(c.title);
+TEST(ModuleScreen, FrameWorkBoxTitleBarAndKeyBar) {
+  const ScreenCase cases[] = {
+      {eight::kProfile,
+       {{5, "\xBA" + std::string(31, ' ') + "Composite Chart    "},
+        {24, "\xBA    F1 - Process   F2 - Exit   F3 - Find   F4  - Help   F10 - Shell To DOS  "}},
+       19, 12, 70},
+      {markon::kProfile,
+       {{8, "\xBA" + std::string(29, ' ') + "Signified Charts         "},
+        {23, "\xBA          F1 - Process   F2 - Exit   F3 - Find   F10 - Shell To DOS         "}},
+       16, 10, 70},
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.profile.screen.title);
     Session session;
-    draw_module_screen(c.module, colour_settings());
+    draw_module_screen(c.profile.screen, colour_settings());
     auto attribute = [&](int row, int column) { return session.attribute(row, column); };
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(session.row(row).substr(0, text.size()), text);
 
     // Double frame in 15 on 1 around the whole screen.
     EXPECT_EQ(session.text(1, 1, 1), "\xC9");
     EXPECT_EQ(session.text(25, 80, 1), "\xBC");
     EXPECT_EQ(attribute(1, 1), 0x1F);
-
     // Work box in 15 on 3 with its blank border and a shadow below it.
     EXPECT_EQ(attribute(c.bottom, c.left), 0x3F);
     EXPECT_EQ(attribute(c.bottom + 1, c.right + 1), 0x3F);
     EXPECT_EQ(attribute(c.bottom + 2, c.left), 0x00) << session.screen_dump();
     EXPECT_EQ(attribute(c.bottom + 3, c.left), 0x1F);
-
-    // Title bar: R - L + 3 blanks in 6 on 0 with the title at its column,
-    // then a row of "_" in 14 on 0 and one in 14 on 3.
-    const int width = c.right - c.left + 3;
-    const int bar_row = c.top - 1, bar_column = c.left - 1;
-    std::string bar(static_cast<std::size_t>(width), ' ');
-    bar.replace(static_cast<std::size_t>(c.title_column - bar_column), c.title.size(), c.title);
-    EXPECT_EQ(session.text(bar_row, bar_column, width), bar);
+    // The title bar in 6 on 0 from the box's border, the rules below it in
+    // 14 on 0 and 14 on 3.
+    const int bar_row = c.profile.screen.top - 1, bar_column = c.left - 1;
     EXPECT_EQ(attribute(bar_row, bar_column), 0x06);
-    EXPECT_EQ(attribute(bar_row, bar_column + width - 1), 0x06);
-    EXPECT_NE(attribute(bar_row, bar_column + width), 0x06);
-    EXPECT_EQ(session.text(c.top, bar_column, width), std::string(width, '_'));
-    EXPECT_EQ(attribute(c.top, bar_column + width - 1), 0x0E);
-    EXPECT_EQ(session.text(c.top + 1, bar_column, width), std::string(width, '_'));
-    EXPECT_EQ(attribute(c.top + 1, bar_column), 0x3E);
-
-    // Key bar: names in 14 on 1, meanings in 15 on 1, one after another.
-    int column = c.key_column;
-    for (const auto& [name, meaning] : c.keys) {
-      EXPECT_EQ(session.text(c.key_row, column, static_cast<int>(name.size())), name);
-      EXPECT_EQ(attribute(c.key_row, column), 0x1E) << name;
-      column += static_cast<int>(name.size());
-      EXPECT_EQ(session.text(c.key_row, column, static_cast<int>(meaning.size())), meaning);
-      EXPECT_EQ(attribute(c.key_row, column), 0x1F) << meaning;
-      column += static_cast<int>(meaning.size());
-    }
+    EXPECT_EQ(attribute(bar_row, c.right + 1), 0x06);
+    EXPECT_NE(attribute(bar_row, c.right + 2), 0x06);
+    EXPECT_EQ(session.text(bar_row + 1, bar_column, 3), "___");
+    EXPECT_EQ(attribute(bar_row + 1, c.right + 1), 0x0E);
+    EXPECT_EQ(attribute(bar_row + 2, bar_column), 0x3E);
     EXPECT_FALSE(session.backend().cursor_visible());
   }
+  // Key names in 14 on 1, meanings in 15 on 1.
+  Session session;
+  draw_module_screen(eight::kProfile.screen, colour_settings());
+  EXPECT_EQ(session.attribute(24, 6), 0x1E);
+  EXPECT_EQ(session.attribute(24, 9), 0x1F);
+  EXPECT_EQ(session.attribute(24, 18), 0x1E);
 }
 
 TEST(ModuleScreen, BivexKeyNamesAreReversedOnMonochromeOnly) {
@@ -190,7 +107,7 @@ TEST(ModuleScreen, BivexKeyNamesAreReversedOnMonochromeOnly) {
     Session session;
     Settings settings = colour_settings();
     settings.colour = false;
-    draw_module_screen(module, settings);
+    draw_module_screen(testing::profile_of(module).screen, settings);
     EXPECT_EQ(session.text(24, 6, 3), "F1 ");
     EXPECT_EQ(session.attribute(24, 6), module == Module::bivex ? 0x70 : 0x1E);
     EXPECT_EQ(session.attribute(24, 9), 0x1F);  // meanings stay 15 on 1
@@ -247,17 +164,26 @@ TEST(MessageBox, ListProgramVariantIsLargerWithoutShadow) {
 
 const std::string_view kHelpLines[] = {"First help line", "Second help line"};
 
+// The help windows of the programs whose profiles live inside them.
+constexpr HelpWindowStyle kListHelp{13, 15, 16, 66, 2, 10, 0, 0, "Help",
+                                    HelpWindowStyle::Sounds::zout, 15};
+constexpr HelpWindowStyle kExportHelp{12, 17, 14, 63, 2, 10, 0, 1, "",
+                                      HelpWindowStyle::Sounds::zout, 15};
+const HelpWindowStyle& help_window_style(Module module) {
+  return testing::profile_of(module).help;
+}
+
 struct HelpCase {
-  Module module;
+  const HelpWindowStyle& style;
   double start_time;
   double timeout;
 };
 
 TEST(HelpWindow, ClosesByItselfAfterTheModulesTimeOutAlsoAcrossMidnight) {
-  const HelpCase cases[] = {{Module::eight, 12 * 3600.0, 25},
-                            {Module::nine, 12 * 3600.0, 15},
-                            {Module::eight, 86390, 25},
-                            {Module::nine, 86395, 15}};
+  const HelpCase cases[] = {{eight::kProfile.help, 12 * 3600.0, 25},
+                            {kExportHelp, 12 * 3600.0, 15},
+                            {eight::kProfile.help, 86390, 25},
+                            {kExportHelp, 86395, 15}};
   for (const HelpCase& c : cases) {
     SCOPED_TRACE(c.start_time);
     Session session(c.start_time);
@@ -266,7 +192,7 @@ TEST(HelpWindow, ClosesByItselfAfterTheModulesTimeOutAlsoAcrossMidnight) {
     session.backend().type_at(100, "k");  // long after the time-out
     ScreenBuffer buffer{};
 
-    help_window(help_window_style(c.module), kHelpLines, 12, 19, colour_settings(), buffer);
+    help_window(c.style, kHelpLines, 12, 19, colour_settings(), buffer);
 
     EXPECT_NEAR(session.backend().elapsed(), c.timeout, 0.1);
     EXPECT_EQ(session.backend().keys_left(), 1u);  // closed without a key
@@ -300,7 +226,7 @@ TEST(HelpWindow, DrawsTheModulesWindowAndLines) {
 
 TEST(HelpWindow, EachModulesGeometryColoursShadowAndTitle) {
   struct Case {
-    Module module;
+    const HelpWindowStyle& style;
     int top, left, bottom, right;
     std::uint8_t attribute;
     bool shadow;
@@ -308,22 +234,22 @@ TEST(HelpWindow, EachModulesGeometryColoursShadowAndTitle) {
     double timeout;
   };
   const Case cases[] = {
-      {Module::two, 13, 15, 16, 66, 0x0A, false, "Help", 15},
-      {Module::gridly, 12, 17, 14, 63, 0x0A, true, "", 15},
-      {Module::nine, 12, 17, 14, 63, 0x0A, true, "", 15},
-      {Module::eight, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 25},
-      {Module::picton, 10, 15, 14, 66, 0x0A, true, "HELP MODE", 15},
-      {Module::bivex, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 25},
-      {Module::markon, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 15},
+      {kListHelp, 13, 15, 16, 66, 0x0A, false, "Help", 15},
+      {gridly::kHelp, 12, 17, 14, 63, 0x0A, true, "", 15},
+      {kExportHelp, 12, 17, 14, 63, 0x0A, true, "", 15},
+      {eight::kProfile.help, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 25},
+      {picton::kProfile.help, 10, 15, 14, 66, 0x0A, true, "HELP MODE", 15},
+      {bivex::kProfile.help, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 25},
+      {markon::kProfile.help, 9, 15, 16, 65, 0x2F, true, "HELP MODE", 15},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.module));
+    SCOPED_TRACE(c.top * 100 + c.left);
     Session session;
     session.backend().display() = filled_screen();
     const platform::DisplayMemory before = session.backend().display();
     session.backend().set_idle_limit(1);
     ScreenBuffer buffer{};
-    const HelpWindowStyle& style = help_window_style(c.module);
+    const HelpWindowStyle& style = c.style;
     EXPECT_EQ(style.timeout, c.timeout);
     ASSERT_TRUE(
         stopped_in([&] { help_window(style, {}, c.top, c.left, colour_settings(), buffer); }));

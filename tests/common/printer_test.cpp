@@ -1,4 +1,4 @@
-#include "common/printer.h"
+#include "common/printer_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,16 @@
 
 #include "lib/open_files.h"
 #include "lib/sound.h"
+#include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
 
 namespace quor {
 namespace {
 
 namespace keys = platform::keys;
-using platform::KeyCode;
+using platform::Key;
 using platform::ProgramStopped;
+using testing::Module;
 using testing::Session;
 
 TEST(PrinterStatus, OnlyExactly90hIsReady) {
@@ -95,8 +97,8 @@ TEST_F(PrinterJobTest, EmptyJobIsNotSubmitted) {
 
 class PrinterDialogTest : public ::testing::Test {
  protected:
-  std::optional<bool> run(const std::vector<KeyCode>& keys) {
-    for (const KeyCode& key : keys) session_.backend().type(key);
+  std::optional<bool> run(const std::vector<Key>& keys) {
+    for (const Key& key : keys) session_.backend().type(key);
     try {
       return retry_printer_dialog(printing_);
     } catch (const ProgramStopped&) {
@@ -144,24 +146,24 @@ TEST_F(PrinterDialogTest, NotReadyAsksAgainUntilTheUserAborts) {
 class PrinterCheckTest : public ::testing::Test {
  protected:
   std::optional<bool> check(Module module, const std::string& answer) {
-    form_ = make_form(module == Module::eight ? std::span<const FormField>(kEightFields)
-                                              : std::span<const FormField>(kPictonFields),
-                      true);
+    state_.emplace(ProgramState{testing::profile_of(module), {}, {}});
+    form_ = make_form(testing::fields_of(module), true);
     draw_form(form_);
     form_.value(5) = answer;
     form_.current = 2;
     highlight_field(form_, 2);
-    FieldLoop loop{module, settings_, buffer_, [](int) {}};
+    state_->form = form_;
     try {
-      return printer_check_at_process(form_, loop);
+      const bool ready = printer_check_at_process(*state_);
+      form_ = state_->form;
+      return ready;
     } catch (const ProgramStopped&) {
       return std::nullopt;
     }
   }
 
   Session session_;
-  Settings settings_;
-  ScreenBuffer buffer_{};
+  std::optional<ProgramState> state_;
   Form form_;
 };
 

@@ -66,7 +66,7 @@ void probe() {
   draw_screen();
   int count = 0;
   for (;;) {
-    std::string key = terminal.read_key(-1);
+    const std::string key = terminal.read_key(-1).text();
     ++count;
     std::ofstream("keys.log", std::ios::app) << hex(key) << '\n';
     put_line(6, "KEY " + std::to_string(count) + ": " + hex(key));

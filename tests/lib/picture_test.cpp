@@ -459,10 +459,12 @@ TEST(ShortestRealTextTest, Facts) {
   EXPECT_EQ(shortest_real_text(1e16), "1E+16");
   EXPECT_EQ(shortest_real_text(1.5e-8), "1.5E-08");
   EXPECT_EQ(shortest_real_text(1.5e20F), "1.5E+20");
-  // No 7-digit text reads back to these; the nearest 7-digit one is written.
-  EXPECT_EQ(shortest_real_text(280.51437F), "280.5144");
-  EXPECT_EQ(shortest_real_text(16777216.0F), "16777220");
+  // No 7-digit text reads back to these: they take 8 digits, so that the
+  // text is exactly the stored value.
+  EXPECT_EQ(shortest_real_text(280.51437F), "280.51437");
+  EXPECT_EQ(shortest_real_text(16777216.0F), "16777216");
   EXPECT_NE(std::strtof("280.5144", nullptr), 280.51437F);
+  EXPECT_EQ(shortest_real_text(0.1 + 0.2), "0.30000000000000004");
 }
 
 TEST(ShortestRealTextTest, FloatsReadBackWithFewestDigits) {
@@ -470,10 +472,10 @@ TEST(ShortestRealTextTest, FloatsReadBackWithFewestDigits) {
   std::uniform_real_distribution<float> longitudes(0.0F, 360.0F);
   std::uniform_int_distribution<std::uint32_t> bits;
   for (int i = 0; i < 20000; ++i) {
-    expect_shortest(longitudes(random), 7);
+    expect_shortest(longitudes(random), 9);
     const float any = std::bit_cast<float>(bits(random));
-    if (std::isfinite(any)) expect_shortest(any, 7);
-    expect_shortest(static_cast<float>(i % 3600) / 10.0F, 7);
+    if (std::isfinite(any)) expect_shortest(any, 9);
+    expect_shortest(static_cast<float>(i % 3600) / 10.0F, 9);
     if (HasFatalFailure()) return;
   }
 }
@@ -483,10 +485,10 @@ TEST(ShortestRealTextTest, DoublesReadBackWithFewestDigits) {
   std::uniform_real_distribution<double> values(-1e6, 1e6);
   std::uniform_int_distribution<std::uint64_t> bits;
   for (int i = 0; i < 5000; ++i) {
-    expect_shortest(values(random), 16);
+    expect_shortest(values(random), 17);
     const double any = std::bit_cast<double>(bits(random));
-    if (std::isfinite(any)) expect_shortest(any, 16);
-    expect_shortest(static_cast<double>(i) / 100.0, 16);
+    if (std::isfinite(any)) expect_shortest(any, 17);
+    expect_shortest(static_cast<double>(i) / 100.0, 17);
     if (HasFatalFailure()) return;
   }
 }

@@ -27,7 +27,7 @@ class ProbeBackend final : public platform::Backend {
   }
 
   int video_mode() const override { return 3; }
-  platform::KeyCode read_key(double) override { return {}; }
+  platform::Key read_key(double) override { return {}; }
   double seconds_since_midnight() override { return 0; }
   double steady_seconds() override { return 0; }
   void sleep(double seconds) override { frames_.push_back({display(), seconds}); }

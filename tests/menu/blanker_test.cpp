@@ -31,10 +31,10 @@ bool shows_blanker(const Session& session) { return session.text(1, 1, 1) != "\x
 
 TEST(Blanker, BStartsItAtOnceAtAnyTimeOfDay) {
   for (double start : {60.0, 12 * 3600.0, 86400.0 - 30}) {  // 00:01:00, noon, 23:59:30
-    for (const KeyCode& key : {KeyCode("B"), KeyCode("b")}) {
+    for (const Key& key : {Key("B"), Key("b")}) {
       Session session(start);
       run_keys(session, {key});
-      SCOPED_TRACE("start " + std::to_string(start) + " key " + key);
+      SCOPED_TRACE("start " + std::to_string(start) + " key " + key.text());
       EXPECT_EQ(message_rows(session), std::vector<int>{1});
       EXPECT_LT(session.backend().elapsed(), 1);
       EXPECT_FALSE(session.backend().cursor_visible());
@@ -45,7 +45,7 @@ TEST(Blanker, BStartsItAtOnceAtAnyTimeOfDay) {
 
 TEST(Blanker, KeyThatEndsItIsNoMenuChoice) {
   DisplayMemory start = screen_after({});
-  for (const KeyCode& key : {KeyCode("E"), KeyCode("6"), KeyCode("B"), keys::Down}) {
+  for (const Key& key : {Key("E"), Key("6"), Key("B"), keys::Down}) {
     Session session;
     session.backend().type("B");
     session.backend().type_at(5, key);

@@ -13,7 +13,7 @@ constexpr std::uint8_t kBlinkingYellowOnBlack = 0x8E;
 constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 TEST(ClosingScreen, EveryWayOutShowsTheDistributionPolicyAndWaits) {
-  const std::vector<KeyCode> ways_out[] = {{"E"}, {"e"}, {keys::Escape}, {keys::Up, keys::Enter}};
+  const std::vector<Key> ways_out[] = {{"E"}, {"e"}, {keys::Escape}, {keys::Up, keys::Enter}};
   for (const auto& script : ways_out) {
     Session session;
     ProgramStopped stopped = run_keys(session, script);

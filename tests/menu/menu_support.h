@@ -13,7 +13,7 @@
 namespace quor::menu_testing {
 
 using platform::DisplayMemory;
-using platform::KeyCode;
+using platform::Key;
 using platform::ProgramStopped;
 using testing::Session;
 namespace keys = platform::keys;
@@ -38,13 +38,13 @@ inline void stop_after(Session& session, double seconds) {
   session.backend().set_idle_limit(seconds);
 }
 
-inline void type_all(Session& session, const std::vector<KeyCode>& script) {
-  for (const KeyCode& key : script) session.backend().type(key);
+inline void type_all(Session& session, const std::vector<Key>& script) {
+  for (const Key& key : script) session.backend().type(key);
 }
 
 // Runs the menu on the script (all keys at once) and stops at the next wait
 // after it; returns how it stopped.
-inline ProgramStopped run_keys(Session& session, const std::vector<KeyCode>& script,
+inline ProgramStopped run_keys(Session& session, const std::vector<Key>& script,
                                double stop = 1) {
   type_all(session, script);
   stop_after(session, stop);
@@ -52,7 +52,7 @@ inline ProgramStopped run_keys(Session& session, const std::vector<KeyCode>& scr
 }
 
 // The screen a fresh menu shows after the script, for comparisons.
-inline DisplayMemory screen_after(const std::vector<KeyCode>& script, char sound = 'N') {
+inline DisplayMemory screen_after(const std::vector<Key>& script, char sound = 'N') {
   Session session;
   session.write_config("DEMO", sound);
   run_keys(session, script);

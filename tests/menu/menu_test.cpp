@@ -108,7 +108,7 @@ TEST(MenuStartUp, FreeSpaceTooWideForItsPictureStaysInsideTheFrame) {
 
 TEST(MenuHighlight, MovesAndWrapsRoundTheMainMenu) {
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     int highlighted;
   };
   const Case cases[] = {
@@ -119,7 +119,7 @@ TEST(MenuHighlight, MovesAndWrapsRoundTheMainMenu) {
       {{keys::Right}, 2},
       {{keys::Tab}, 2},
       {{keys::Up, keys::Down}, 1},
-      {std::vector<KeyCode>(8, keys::Down), 1},
+      {std::vector<Key>(8, keys::Down), 1},
       {{keys::Down, keys::Down, keys::Up}, 2},
   };
   for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST(MenuHighlight, MovesAndWrapsRoundTheMainMenu) {
 
 TEST(MenuKeys, RefusedKeysSoundTheErrorAndChangeNothing) {
   DisplayMemory start = screen_after({});
-  for (const KeyCode& key :
-       {KeyCode("8"), KeyCode("x"), KeyCode("0"), keys::F2, keys::F3, keys::F4, keys::Home}) {
+  for (const Key& key :
+       {Key("8"), Key("x"), Key("0"), keys::F2, keys::F3, keys::F4, keys::Home}) {
     Session session;
     run_keys(session, {key});
     EXPECT_EQ(error_signals(session), 1);
@@ -153,7 +153,7 @@ TEST(MenuKeys, EnterOnTheLastItemLeavesButEightDoesNot) {
 
 TEST(MenuModules, MainMenuStartsTheModuleFileInPlaceOfTheMenu) {
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     const char* file;
   };
   const Case cases[] = {
@@ -229,7 +229,7 @@ TEST(MenuModules, ModuleThatWillNotStartIsReportedAndTheMenuGoesOn) {
 
 TEST(MenuHelp, HelpWindowShowsItsTextAndWaitsWithoutTimeOut) {
   DisplayMemory start = screen_after({});
-  for (const KeyCode& key : {KeyCode("H"), KeyCode("h"), KeyCode(" "), keys::F1}) {
+  for (const Key& key : {Key("H"), Key("h"), Key(" "), keys::F1}) {
     Session session;
     run_keys(session, {key});
     EXPECT_EQ(session.text(12, 16, 48), "Enter  your choice by hitting just the number or");

@@ -14,7 +14,7 @@ std::vector<ItemPlace> sub_menu_places(int count) {
 }
 
 struct SubMenu {
-  KeyCode opened_by;
+  Key opened_by;
   std::vector<std::string> texts;
 };
 const SubMenu kSubMenus[] = {
@@ -35,7 +35,7 @@ TEST(SubMenu, OpensOverTheMainMenuWithItsFirstItemHighlighted) {
   for (const SubMenu& sub : kSubMenus) {
     Session session;
     run_keys(session, {sub.opened_by});
-    SCOPED_TRACE("sub-menu " + sub.opened_by);
+    SCOPED_TRACE("sub-menu " + sub.opened_by.text());
     EXPECT_EQ(session.text(6, 22, 23), "     Sub Menu Two      ");
     EXPECT_EQ(session.attribute(6, 22), 0x06);
     EXPECT_EQ(session.text(7, 22, 23), std::string(23, '_'));
@@ -58,7 +58,7 @@ TEST(SubMenu, OpensOverTheMainMenuWithItsFirstItemHighlighted) {
 
 TEST(SubMenu, HighlightWrapsWithinTheSubMenu) {
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     int count, highlighted;
   };
   const Case cases[] = {
@@ -78,7 +78,7 @@ TEST(SubMenu, HighlightWrapsWithinTheSubMenu) {
 
 TEST(SubMenu, ItemKeysAndEnterStartTheirModules) {
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
     const char* file;
   };
   const Case cases[] = {
@@ -109,7 +109,7 @@ TEST(SubMenu, ItemKeysAndEnterStartTheirModules) {
 
 TEST(SubMenu, KeysWithoutAnEntrySoundTheError) {
   struct Case {
-    std::vector<KeyCode> keys;
+    std::vector<Key> keys;
   };
   const Case cases[] = {
       {{"1", "3"}},                                            // Set Up has no third module
@@ -127,7 +127,7 @@ TEST(SubMenu, KeysWithoutAnEntrySoundTheError) {
 
 TEST(SubMenu, BackToTheMainMenuWithItsFirstItemHighlighted) {
   DisplayMemory start = screen_after({});
-  const std::vector<KeyCode> scripts[] = {
+  const std::vector<Key> scripts[] = {
       {"3", keys::F2},                          // Calculations: no Previous Menu line
       {keys::Down, keys::Down, "3", keys::F2},  // back on item 1 whatever was highlighted
       {"2", keys::Up, "1"},                     // a Previous Menu line: any key goes back

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <bit>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <regex>
 
 #include "lib/sound.h"
@@ -295,12 +297,57 @@ TEST_F(ExportTest, NumbersReadBackAsTheStoredValues) {
       const std::string& text = fields[static_cast<std::size_t>(real.field - 1)];
       if (real.width == 4) {
         expect_reads_back(text, static_cast<float>(testing::mbf_single_value(record + real.offset)),
-                          7);
+                          9);
       } else {
-        expect_reads_back(text, testing::mbf_double_value(record + real.offset), 16);
+        expect_reads_back(text, testing::mbf_double_value(record + real.offset), 17);
       }
     }
   }
+}
+
+// Random tables, every byte of every real field random: each exported real
+// reads back to exactly the stored value, bit for bit.
+TEST_F(ExportTest, EveryRealReadsBackToTheStoredBits) {
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string table;
+  constexpr int kCharts = 200;
+  for (int n = 0; n < kCharts; ++n) {
+    std::string record = testing::chart_bytes(TestChart{});
+    for (const RealField& real : real_fields()) {
+      for (int k = 0; k < real.width; ++k) {
+        record[static_cast<std::size_t>(real.offset + k)] = static_cast<char>(byte(random));
+      }
+    }
+    table += record;
+  }
+  session.write_file("T.DAT", table);
+  export_to("X");
+  run();
+  const std::vector<std::string> lines = lines_of(session.read_file("X.ASC"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kCharts));
+  int compared = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::vector<std::string> fields = fields_of(lines[n]);
+    ASSERT_EQ(fields.size(), 93u);
+    const auto* record = reinterpret_cast<const std::uint8_t*>(table.data() + 400 * n);
+    for (const RealField& real : real_fields()) {
+      const std::string& text = fields[static_cast<std::size_t>(real.field - 1)];
+      SCOPED_TRACE("chart " + std::to_string(n + 1) + " field " + std::to_string(real.field) +
+                   " text " + text);
+      if (real.width == 4) {
+        const float stored = static_cast<float>(testing::mbf_single_value(record + real.offset));
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)),
+                  std::bit_cast<std::uint32_t>(stored + 0.0F));
+      } else {
+        const double stored = testing::mbf_double_value(record + real.offset);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)),
+                  std::bit_cast<std::uint64_t>(stored + 0.0));
+      }
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, kCharts * static_cast<int>(real_fields().size()));
 }
 
 TEST_F(ExportTest, AStoredZeroExponentExportsAsZero) {

@@ -8,12 +8,12 @@
 namespace quor::platform {
 namespace {
 
-KeyCode extended(int scan) { return KeyCode{'\0', static_cast<char>(scan)}; }
+Key extended(int scan) { return Key::extended(scan); }
 
 TEST(Keymap, TerminalKeysGiveTheirBiosScanCodes) {
   struct Case {
     int key;
-    KeyCode expected;
+    Key expected;
   };
   const Case cases[] = {
       {KEY_F(1), extended(59)},   {KEY_F(2), extended(60)},  {KEY_F(5), extended(63)},
@@ -31,7 +31,7 @@ TEST(Keymap, TerminalKeysGiveTheirBiosScanCodes) {
 TEST(Keymap, ControlCharactersAndTheirKeys) {
   struct Case {
     int character;
-    KeyCode expected;
+    Key expected;
   };
   const Case cases[] = {
       {'\r', "\r"},   {'\n', "\r"},   {0x7F, "\b"},   {'\b', "\b"},   {'\t', "\t"},

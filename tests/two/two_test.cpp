@@ -413,7 +413,7 @@ TEST(ListHelp, WindowClosesByItselfAfterFifteenSeconds) {
 TEST_F(ListTest, EntryIsWrittenAgainAfterHelpAndShell) {
   struct Case {
     const char* what;
-    platform::KeyCode key;
+    platform::Key key;
     bool help;
     std::uint8_t colour;  // of the entry written again
   };
