@@ -92,7 +92,7 @@ constexpr Opposite kOpposites[] = {{31, 25}, {32, 26}, {33, 27}, {35, 29}, {36, 
 constexpr int kTenth = 34, kVertexSignificator = 37;
 constexpr float kZeroAriesValue = 0.001f;  // 0 would mean absent
 
-// The result display, everything in 11 on 1.
+// The result display: the grid and its texts in 11 on 1, the key bar below.
 constexpr ResultKey kResultKeys[] = {
     {" F1", " - Change Significator "},
     {" F2", " - Exit "},
