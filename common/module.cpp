@@ -89,7 +89,7 @@ void show_message_box(const MessageBoxLayout& box, std::string_view text, Screen
 
 void message_box(std::string_view text, ScreenBuffer& buffer) {
   const auto room = [](const MessageBoxLayout& box) {
-    return static_cast<std::size_t>(box.right - box.column);
+    return static_cast<std::size_t>(box.right - box.column + 1);
   };
   if (text.size() <= room(kMessageBox)) {
     show_message_box(kMessageBox, text, buffer);

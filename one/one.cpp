@@ -16,7 +16,7 @@
 #include "lib/sign.h"
 #include "lib/sound.h"
 #include "lib/window.h"
-#include "one/house_search.h"
+#include "housegrid/house_grid.h"
 
 namespace quor {
 

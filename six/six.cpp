@@ -232,7 +232,6 @@ constexpr int kKeptFields[] = {kZoneField,  kLongitudeField, kLatitudeField,
 
 // The message box holds 44 characters from column 20; a longer text (a
 // zone name in it) gets the same box across the screen.
-constexpr std::size_t kMessageWidth = 44;
 constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
 
 // Where the result screen shows the placements: bodies 1 to 12, 13 to 24
@@ -244,22 +243,7 @@ constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight 
 constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
 
-void show_message(std::string_view text, ScreenBuffer& buffer) {
-  if (text.size() <= kMessageWidth) {
-    message_box(text, buffer);
-    return;
-  }
-  SAVESCRN(1, buffer);
-  MAKEWIND(12, 5, 13, 75, 2, 14, 4, 0, 1, "");
-  COLOR(14, 4);
-  LOCATE(12, 8, false);
-  PRINT(text);
-  LOCATE(13, 8, false);
-  PRINT(kHitAnyKey);
-  wait_key();
-  RESTSCRN(1, buffer);
-  COLOR(0, 3);
-}
+void show_message(std::string_view text, ScreenBuffer& buffer) { message_box(text, buffer); }
 
 FormValues form_values(const Form& form) {
   FormValues values;

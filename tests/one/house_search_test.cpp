@@ -1,5 +1,5 @@
 // The house search: cusps from a chart and the house of a longitude.
-#include "one/house_search.h"
+#include "housegrid/house_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -289,7 +289,7 @@ TEST_F(ZeroSession, AFailedSaveKeepsTheOldFileAndTheForm) {
   ::setrlimit(RLIMIT_FSIZE, &previous);
   ::signal(SIGXFSZ, previous_handler);
   EXPECT_EQ(stopped.why, Why::script_exhausted);
-  EXPECT_EQ(session.text(12, 20, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
+  EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
   EXPECT_EQ(config(), old_file);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(session.directory()),
                           std::filesystem::directory_iterator()),
@@ -305,7 +305,7 @@ TEST_F(ZeroSession, AReadOnlyDirectoryKeepsTheOldFile) {
   const platform::ProgramStopped stopped = run();
   std::filesystem::permissions(session.directory(), std::filesystem::perms(0755));
   EXPECT_EQ(stopped.why, Why::script_exhausted);
-  EXPECT_EQ(session.text(12, 20, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
+  EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
   EXPECT_EQ(config(), old_file);
 }
 
