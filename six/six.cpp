@@ -25,8 +25,6 @@ namespace quor::six {
 // The program's constant tables (screen, fields, help, house list) are in
 // six/profile.h.
 
-inline constexpr std::string_view kUserDefaultsFile = "user.def";
-
 // --- Defaults ----------------------------------------------------------------
 
 namespace {
@@ -38,27 +36,8 @@ bool switch_on(std::string_view value) { return value == "Y" || value == "y"; }
 
 }  // namespace
 
-std::optional<UserDefaults> parse_user_defaults(std::string_view text) {
-  UserDefaults values;
-  std::size_t at = 0;
-  for (std::string& value : values) {
-    const std::size_t open = text.find('"', at);
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    value = std::string(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return values;
-}
-
 UserDefaults read_user_defaults() {
-  if (!file_exists(kUserDefaultsFile)) return kFirstRunDefaults;
-  std::ifstream file(resolve(kUserDefaultsFile), std::ios::binary);
-  if (!file) return kFirstRunDefaults;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return kFirstRunDefaults;
-  return parse_user_defaults(text).value_or(kFirstRunDefaults);
+  return quor::read_user_defaults().value_or(kFirstRunDefaults);
 }
 
 Switches switches_of(const UserDefaults& defaults) {
@@ -253,7 +232,6 @@ constexpr int kKeptFields[] = {kZoneField,  kLongitudeField, kLatitudeField,
 
 // The message box holds 44 characters from column 20; a longer text (a
 // zone name in it) gets the same box across the screen.
-constexpr std::size_t kMessageWidth = 44;
 constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
 
 // Where the result screen shows the placements: bodies 1 to 12, 13 to 24
@@ -265,22 +243,7 @@ constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight 
 constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
 
-void show_message(std::string_view text, ScreenBuffer& buffer) {
-  if (text.size() <= kMessageWidth) {
-    message_box(text, buffer);
-    return;
-  }
-  SAVESCRN(1, buffer);
-  MAKEWIND(12, 5, 13, 75, 2, 14, 4, 0, 1, "");
-  COLOR(14, 4);
-  LOCATE(12, 8, false);
-  PRINT(text);
-  LOCATE(13, 8, false);
-  PRINT(kHitAnyKey);
-  wait_key();
-  RESTSCRN(1, buffer);
-  COLOR(0, 3);
-}
+void show_message(std::string_view text, ScreenBuffer& buffer) { message_box(text, buffer); }
 
 FormValues form_values(const Form& form) {
   FormValues values;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chart_record.h"
+#include "common/user_defaults.h"
 #include "six/birth_data.h"
 #include "six/ephemeris.h"
 
@@ -17,16 +18,11 @@ namespace quor::six {
 // The program: form, calculation, result screen, save; F2 back to the menu.
 void run_six();
 
-// The user's defaults from "user.def": latitude, longitude, time zone,
-// house number, asteroids, cusps and Uranians, as the texts stored there.
-inline constexpr int kUserDefaultCount = 7;
-using UserDefaults = std::array<std::string, kUserDefaultCount>;
-// The first-run values, used when the file is missing or unreadable.
-inline const UserDefaults kFirstRunDefaults = {"", "", "", "9", "Y", "Y", "N"};
-
-// The first seven quoted items of the text, whether commas or line ends
-// separate them; nothing when it holds fewer.
-std::optional<UserDefaults> parse_user_defaults(std::string_view text);
+// The user's defaults from "user.def" (common/user_defaults.h).
+using quor::kFirstRunDefaults;
+using quor::parse_user_defaults;
+using quor::UserDefaults;
+inline constexpr int kUserDefaultCount = kDefaultCount;
 // "user.def" of the current directory (in any case), or the first-run
 // values when it is missing, unreadable or short. The file is only read.
 UserDefaults read_user_defaults();
