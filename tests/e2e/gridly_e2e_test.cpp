@@ -110,7 +110,10 @@ TEST(GridlyEndToEnd, SigtermDuringASaveLeavesAWholeTableAndNoTemporaryFile) {
   tmux.wait_for_text("Saving Chart Number:", std::chrono::milliseconds(5000));
   ASSERT_EQ(kill(tmux.pid(), SIGTERM), 0);
   ASSERT_TRUE(tmux.wait_for_exit()) << tmux.screen();
-  // The signal takes its course once the save has cleaned up.
+  // The signal takes its course once the save has cleaned up. tmux may
+  // report the pane dead a moment before it has the way its program ended.
+  tmux.wait_for(
+      [&] { return !tmux.format("#{pane_dead_signal}").empty() || tmux.exit_status() >= 0; });
   const std::string signal_number = tmux.format("#{pane_dead_signal}");
   EXPECT_TRUE(signal_number == std::to_string(SIGTERM) || tmux.exit_status() == 128 + SIGTERM)
       << "signal " << signal_number << ", status " << tmux.exit_status();
