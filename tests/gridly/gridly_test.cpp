@@ -163,6 +163,20 @@ TEST_F(GridlyTest, SpaceShowsTheHelpAndTypingResumes) {
   EXPECT_EQ(session.text(12, 38, 8), "ABC     ");
 }
 
+// A key 14 seconds after Space still meets the help window and is
+// swallowed; 16 seconds after, the window has closed by itself.
+TEST_F(GridlyTest, TheHelpClosesByItselfAfterFifteenSeconds) {
+  for (double key_time : {14.0, 16.0}) {
+    Session timed;
+    timed.write_config("TEST", 'N');
+    timed.backend().type(keys::Space);
+    timed.backend().type_at(key_time, Key("A"));
+    timed.backend().type_at(key_time, keys::Enter);
+    timed.run(run_gridly);
+    EXPECT_EQ(timed.text(12, 38, 8), key_time < 15 ? "TEST    " : "A       ") << key_time;
+  }
+}
+
 TEST_F(GridlyTest, TheTableNameTakesSevenCharactersAndF3F4AreNoKeys) {
   text("ABCDEFGH");
   script({keys::F3, keys::F4, keys::Enter});
