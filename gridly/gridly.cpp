@@ -455,11 +455,13 @@ int attribute(Colours colours) { return attribute_of(colours.foreground, colours
 
 // Both tones tell the user that a key had no effect: they sound whatever
 // the sound setting, like the error sound, but as tones of their own (where
-// there is no tone device they are not heard; the cell shows its old value).
+// there is no tone device the terminal bell stands in for them).
 void play_tones(int first, int last, int step, double ticks) {
+  std::vector<ToneStep> steps;
   for (int frequency = first; step > 0 ? frequency <= last : frequency >= last; frequency += step) {
-    SOUND(frequency, ticks);
+    steps.push_back({frequency, ticks});
   }
+  play_signal(steps);
 }
 
 void error_tone() { play_tones(kErrorToneHigh, kErrorToneLow, -kErrorToneStep, kErrorToneTicks); }

@@ -548,6 +548,10 @@ TEST_F(GridlyTest, OutOfRangeValuesSoundTheErrorToneAndKeepTheOldValue) {
     script({keys::Down});
     run();
     EXPECT_TRUE(last_sound_was(error_tone()));
+    // A signal, not an effect: where there is no tone device the bell
+    // rings for it.
+    ASSERT_FALSE(machine().sounds().empty());
+    EXPECT_EQ(machine().sounds().back().kind, platform::SoundKind::error_signal);
     EXPECT_EQ(session.text(c.row, c.column, c.width), c.shown);
     EXPECT_FALSE(marked_unsaved());
   }
