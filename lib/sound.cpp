@@ -238,4 +238,8 @@ void SOUND(int frequency, double ticks) {
   platform::backend().play({{frequency, ticks}}, platform::SoundKind::effect);
 }
 
+void play_signal(const std::vector<ToneStep>& steps) {
+  platform::backend().play(steps, SoundKind::error_signal);
+}
+
 }  // namespace quor

@@ -164,32 +164,56 @@ std::string link_target(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> read_text_file(std::string_view dos_path, std::size_t limit) {
-  // Non-blocking, so that a pipe of that name cannot hang the open.
-  const int fd = ::open(resolve(dos_path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+TextFile read_text_file(std::string_view dos_path, std::size_t limit) {
+  using Result = TextFile::Result;
+  TextFile file;
+  const std::string path = resolve(dos_path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    struct stat info;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      file.result = Result::missing;
+    } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      file.result = Result::not_regular;
+    } else {
+      file.result = Result::unreadable;
+    }
+    return file;
+  }
   struct stat info;
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::uintmax_t>(info.st_size) <= limit) {
-    std::string bytes(limit + 1, '\0');
-    std::size_t done = 0;
-    bool failed = false;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failed = true;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    // A file that grew past the limit while it was read is too long too.
-    if (!failed && done <= limit) {
-      bytes.resize(done);
-      text = std::move(bytes);
-    }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    file.result = ::fstat(fd, &info) == 0 ? Result::not_regular : Result::unreadable;
+    ::close(fd);
+    return file;
+  }
+  // One byte more than the limit tells a file that is longer.
+  std::string bytes(limit + 1, '\0');
+  std::size_t done = 0;
+  file.result = Result::read;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) file.result = Result::unreadable;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  return text;
+  if (file.result == Result::unreadable) return file;
+  if (done > limit) {
+    file.result = Result::too_long;
+    done = limit;
+  }
+  bytes.resize(done);
+  file.text = std::move(bytes);
+  return file;
+}
+
+bool create_empty_file(std::string_view dos_path) {
+  const int fd =
+      ::open(resolve(dos_path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 bool remove_empty_file(std::string_view dos_path) {

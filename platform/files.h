@@ -32,10 +32,23 @@ bool file_exists(std::string_view dos_path);
 // Deletes the file; false when there was nothing to delete or it could not
 // be deleted.
 bool remove_file(std::string_view dos_path);
-// The whole text of a file of at most `limit` bytes; nothing when there is
-// none, when it is not a regular file (a pipe, a device: never waited for)
-// or when it is longer.
-std::optional<std::string> read_text_file(std::string_view dos_path, std::size_t limit);
+// A text file read without ever waiting on it: opened non-blocking, and
+// read only when it is a regular file (a pipe, a device or a directory of
+// that name is never read), at most `limit` bytes of it.
+struct TextFile {
+  enum class Result {
+    read,         // the whole file is in text
+    too_long,     // text holds its first `limit` bytes
+    missing,      // no entry of that name
+    not_regular,  // a directory, a pipe, a device
+    unreadable,   // a regular file that could not be read
+  } result = Result::missing;
+  std::string text;
+};
+TextFile read_text_file(std::string_view dos_path, std::size_t limit);
+// Creates an empty file of that name where there is none; false when
+// something of that name exists or it cannot be created.
+bool create_empty_file(std::string_view dos_path);
 // Deletes the file only when it is a file of its own (not a link) of
 // length 0; false otherwise.
 bool remove_empty_file(std::string_view dos_path);

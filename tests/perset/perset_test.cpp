@@ -102,9 +102,10 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
     int error_sounds;
   };
   const Case cases[] = {
-      {1, "61", keys::Enter, "", 1},     {1, "61", keys::Down, "61", 0},
-      {1, "61", keys::Up, "61", 0},      {1, "-60", keys::Enter, "-60", 0},
-      {1, "60.01", keys::Enter, "", 1},  {2, "-180", keys::Enter, "-180", 0},
+      {1, "67", keys::Enter, "", 1},     {1, "67", keys::Down, "67", 0},
+      {1, "67", keys::Up, "67", 0},      {1, "-66.33", keys::Enter, "-66.33", 0},
+      {1, "60.10", keys::Enter, "60.10", 0},  // Helsinki
+      {1, "66.34", keys::Enter, "", 1},  {2, "-180", keys::Enter, "-180", 0},
       {2, "-180.1", keys::Enter, "", 1}, {2, "180", keys::Enter, "180", 0},
       {3, "-5", keys::Enter, "-5", 0},   {3, "12.5", keys::Enter, "", 1},
       {3, "12.5", keys::Tab, "12.5", 0}, {4, "0", keys::Enter, "9", 1},
@@ -135,7 +136,7 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
 }
 
 TEST_F(DefaultsTest, RefusedEntryKeepsTheValueAndMovesOn) {
-  machine().type_text("61");
+  machine().type_text("67");
   machine().type(keys::Enter);
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(value_shown(1), "  0.00");
