@@ -1,5 +1,6 @@
 // The printer dialogs of the analysis programs: the check at processing
-// start, and the retry window before a report is printed.
+// start, the retry window before a report is printed, and the printer's
+// notice after a job.
 #pragma once
 
 #include "common/runner.h"
@@ -19,5 +20,13 @@ bool retry_printer_dialog(ScreenBuffer& printing_buffer);
 // made current and the fields redrawn as the profile says, and false. True
 // when printing may go ahead (or is not asked for).
 bool printer_check_at_process(ProgramState& state);
+
+// After the files were closed: what the printer has to tell about the jobs
+// it took (that they went to the file LPT1.PRN, once in a run), in the
+// module's message box; nothing when there is nothing to say. The runner's
+// start-up calls it, so a program whose job is handed over there needs
+// nothing more; one that closes its files and stays on its screen calls it
+// itself.
+void show_printer_notice(ScreenBuffer& buffer);
 
 }  // namespace quor

@@ -73,7 +73,7 @@ class TerminalBackend final : public Backend {
   void sleep(double seconds) override;
   void play(const std::vector<ToneStep>& steps, SoundKind kind) override;
   std::uint8_t printer_status() override;
-  void printer_submit(const std::string& job) override;
+  void printer_submit(int job) override;
   std::optional<DiskFigures> disk_space() override;
   void run_shell(const std::string& announcement) override;
   std::string hand_over(const std::string& path) override;

@@ -27,10 +27,15 @@ std::uint8_t TerminalBackend::printer_status() {
   return probe_printer_status(current_printer_target());
 }
 
-void TerminalBackend::printer_submit(const std::string& job) {
+void TerminalBackend::printer_submit(int job) {
   // The status was asked before printing; a job that fails now at least
   // makes itself heard.
-  if (!submit_printer_job(current_printer_target(), job).empty() && active_) beep();
+  const PrinterTarget target = current_printer_target();
+  if (!submit_printer_job(target, job).empty()) {
+    if (active_) beep();
+  } else if (target.fallback) {
+    job_went_to_fallback_file();
+  }
 }
 
 std::optional<DiskFigures> TerminalBackend::disk_space() { return current_disk_space(); }

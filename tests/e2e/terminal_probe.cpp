@@ -90,7 +90,11 @@ void probe() {
     if (key == "b") terminal.play({{800, 2}}, quor::platform::SoundKind::error_signal);
     if (key == "p") {
       std::uint8_t status = terminal.printer_status();
-      terminal.printer_submit("JOB\r\n");
+      int job = memfd_create("probe-job", MFD_CLOEXEC);
+      if (job >= 0 && write(job, "JOB\r\n", 5) == 5 && lseek(job, 0, SEEK_SET) == 0) {
+        terminal.printer_submit(job);
+      }
+      if (job >= 0) close(job);
       put_line(8, "PRINTER " + hex(std::string(1, static_cast<char>(status))));
     }
     if (key == "m") put_line(8, "MODE " + std::to_string(terminal.video_mode()));
