@@ -399,5 +399,27 @@ TEST_F(TerminalProbe, NoPrinterIsNotSelected) {
   EXPECT_TRUE(tmux_->wait_for_text("PRINTER 80")) << tmux_->screen();
 }
 
+// Nothing set and no print server (the CUPS library finds no destination):
+// the jobs go to LPT1.PRN, the first says so, and the spooler commands on
+// the search path are never run.
+TEST_F(TerminalProbe, WithNoPrinterJobsGoToLpt1PrnAndTheFirstSaysSo) {
+  const std::string ran = (directory_.path() / "ran").string();
+  for (const char* name : {"lpstat", "lp"}) {
+    directory_.write_file(name, "#!/bin/sh\necho \"$0\" >> '" + ran + "'\n", true);
+  }
+  const char* path = std::getenv("PATH");
+  start({"CUPS_SERVER=/nonexistent/quor-e2e/cups.sock", "HOME=" + directory_.path().string(),
+         "PATH=" + directory_.path().string() + ":" + (path ? path : "/usr/bin:/bin")});
+  type("p");
+  EXPECT_TRUE(tmux_->wait_for_text("NOTICE Printed To LPT1.PRN In This Directory."))
+      << tmux_->screen();
+  EXPECT_EQ(tmux_->row(8), "PRINTER 90");
+  type("p");
+  EXPECT_TRUE(tmux_->wait_for([&] { return tmux_->row(9) == "NOTICE"; })) << tmux_->screen();
+  EXPECT_TRUE(tmux_->wait_for([&] { return directory_.read_file("LPT1.PRN") == "JOB\r\nJOB\r\n"; }))
+      << directory_.read_file("LPT1.PRN");
+  EXPECT_FALSE(directory_.has_file("ran")) << directory_.read_file("ran");
+}
+
 }  // namespace
 }  // namespace quor::e2e

@@ -96,6 +96,7 @@ void probe() {
       }
       if (job >= 0) close(job);
       put_line(8, "PRINTER " + hex(std::string(1, static_cast<char>(status))));
+      put_line(9, "NOTICE " + terminal.take_printer_notice());
     }
     if (key == "m") put_line(8, "MODE " + std::to_string(terminal.video_mode()));
     if (key == "w") put_line(8, terminal.read_key(0.3).empty() ? "TIMEOUT" : "A KEY");
