@@ -29,11 +29,10 @@ PrinterJob& printer_job() {
 void submit_job() {
   PrinterJob& job = printer_job();
   job.open = false;
-  const bool complete = job.spool.complete();
   const int bytes = job.spool.size() > 0 ? job.spool.finish() : -1;
   if (bytes >= 0) {
     platform::backend().printer_submit(bytes);
-  } else if (!complete) {
+  } else if (!job.spool.complete()) {
     // Neither the disk nor the memory could hold the whole job: a part of
     // it is not printed as if it were the listing.
     FWEET();

@@ -66,16 +66,16 @@ class CupsPrintService final : public PrintService {
   DestinationState destination_state(const std::string& name) override {
     IgnoringBrokenPipe guard;
     const DestinationName parts = split_name(name);
-    cups_dest_t* destination = cupsGetNamedDest(
-        CUPS_HTTP_DEFAULT, parts.queue.c_str(),
-        parts.instance.empty() ? nullptr : parts.instance.c_str());
+    cups_dest_t* destination =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, parts.queue.c_str(),
+                         parts.instance.empty() ? nullptr : parts.instance.c_str());
     if (destination == nullptr) return {};
     auto option = [destination](const char* key) {
       return cupsGetOption(key, destination->num_options, destination->options);
     };
-    DestinationState state = destination_state_from(
-        option("printer-state"), option("printer-is-accepting-jobs"),
-        option("printer-state-reasons"));
+    DestinationState state =
+        destination_state_from(option("printer-state"), option("printer-is-accepting-jobs"),
+                               option("printer-state-reasons"));
     cupsFreeDests(1, destination);
     return state;
   }

@@ -110,7 +110,10 @@ bool SpoolFile::move_to_memory() {
 
 int SpoolFile::finish() {
   if (!flush() || fd_ < 0) return -1;
-  if (lseek(fd_, 0, SEEK_SET) != 0) return -1;
+  if (lseek(fd_, 0, SEEK_SET) != 0) {
+    broken_ = true;
+    return -1;
+  }
   return fd_;
 }
 

@@ -354,8 +354,7 @@ TEST_F(ListTest, FirstListingToLpt1PrnSaysSoOnce) {
   };
   print_listing();
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(session.text(12, 20, static_cast<int>(notice.size())), notice)
-      << session.screen_dump();
+  EXPECT_EQ(session.text(12, 20, static_cast<int>(notice.size())), notice) << session.screen_dump();
   EXPECT_EQ(machine().printer_jobs().size(), 1u);
 
   // The same run (the backend's), started again where the box waited.
