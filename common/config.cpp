@@ -1,11 +1,5 @@
 #include "common/config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "lib/sign.h"
 #include "lib/video.h"
 #include "lib/files.h"
@@ -19,30 +13,17 @@ std::string stripped(std::string text) {
   return text;
 }
 
-// Up to kConfigLength bytes of the file; the rest stays zero.
-std::string read_record(const std::string& path) {
+// The first kConfigLength bytes of the file; what a short file lacks stays
+// zero. A missing file is created empty, as opening it for record access
+// did; anything but a regular file reads as zeros and is left alone.
+std::string read_record() {
   std::string bytes(kConfigLength, '\0');
-  // Non-blocking so that a special file of that name cannot hang the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      // Opening a missing file for record access created it empty.
-      const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-      if (created >= 0) ::close(created);
-    }
-    return bytes;
+  const TextFile file = read_text_file(kConfigFileName, kConfigLength);
+  if (file.result == TextFile::Result::missing) {
+    create_empty_file(kConfigFileName);
+  } else {
+    bytes.replace(0, file.text.size(), file.text);
   }
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-  }
-  ::close(fd);
   return bytes;
 }
 
@@ -62,7 +43,7 @@ ConfigRecord parse_config(std::string_view bytes, ConfigStrip strip) {
 }
 
 ConfigRecord read_config(ConfigStrip strip) {
-  return parse_config(read_record(resolve(kConfigFileName)), strip);
+  return parse_config(read_record(), strip);
 }
 
 Settings read_settings(ConfigStrip strip) {

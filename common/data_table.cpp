@@ -18,9 +18,9 @@ namespace {
 
 // Records fetched at once while a program reads a table from front to back
 // (the label search reads every label of tables of 100,000 charts).
-constexpr int kReadAhead = 128;
+constexpr ChartNumber kReadAhead = 128;
 
-off_t record_offset(int number) { return static_cast<off_t>(number - 1) * kRecordLength; }
+off_t record_offset(ChartNumber number) { return static_cast<off_t>(number - 1) * kRecordLength; }
 
 // Reads up to `size` bytes at `offset`; the number read, short only at the
 // end of the file or on an error.
@@ -98,21 +98,22 @@ void DataTable::close() {
   cache_first_ = cache_records_ = last_read_ = 0;
 }
 
-const std::uint8_t* DataTable::cached_record(int number) {
+const std::uint8_t* DataTable::cached_record(ChartNumber number) {
   const bool in_cache = number >= cache_first_ && number < cache_first_ + cache_records_;
   if (!in_cache) {
-    const int wanted = std::min(number == last_read_ + 1 ? kReadAhead : 1, count_ - number + 1);
+    const ChartNumber wanted =
+        std::min<ChartNumber>(number == last_read_ + 1 ? kReadAhead : 1, count_ - number + 1);
     cache_.resize(static_cast<std::size_t>(wanted) * kRecordLength);
     const std::size_t got = read_at(fd_, cache_.data(), cache_.size(), record_offset(number));
     cache_first_ = number;
-    cache_records_ = static_cast<int>(got / kRecordLength);
+    cache_records_ = static_cast<ChartNumber>(got / kRecordLength);
     if (cache_records_ == 0) return nullptr;
   }
   last_read_ = number;
   return cache_.data() + static_cast<std::size_t>(number - cache_first_) * kRecordLength;
 }
 
-std::optional<RecordBytes> DataTable::read_bytes(int number) {
+std::optional<RecordBytes> DataTable::read_bytes(ChartNumber number) {
   if (!is_open() || number < 1 || number > count_) return std::nullopt;
   const std::uint8_t* record = cached_record(number);
   if (record == nullptr) return std::nullopt;
@@ -121,24 +122,24 @@ std::optional<RecordBytes> DataTable::read_bytes(int number) {
   return bytes;
 }
 
-std::optional<ChartRecord> DataTable::read(int number) {
+std::optional<ChartRecord> DataTable::read(ChartNumber number) {
   auto bytes = read_bytes(number);
   if (!bytes) return std::nullopt;
   return decode_chart(*bytes);
 }
 
-std::optional<std::string> DataTable::read_label(int number) {
+std::optional<std::string> DataTable::read_label(ChartNumber number) {
   if (!is_open() || number < 1 || number > count_) return std::nullopt;
   const std::uint8_t* record = cached_record(number);
   if (record == nullptr) return std::nullopt;
   return chart_label(record);
 }
 
-bool DataTable::write(int number, const ChartRecord& chart) {
+bool DataTable::write(ChartNumber number, const ChartRecord& chart) {
   return write_bytes(number, encode_chart(chart));
 }
 
-bool DataTable::write_bytes(int number, const RecordBytes& bytes) {
+bool DataTable::write_bytes(ChartNumber number, const RecordBytes& bytes) {
   if (!is_open() || !writable_ || number < 1 || number > count_ + 1) return false;
   const off_t offset = record_offset(number);
 
@@ -160,7 +161,7 @@ bool DataTable::write_bytes(int number, const RecordBytes& bytes) {
   }
 
   length_ = std::max<std::uintmax_t>(length_, static_cast<std::uintmax_t>(offset) + kRecordLength);
-  count_ = static_cast<int>(std::min<std::uintmax_t>(length_ / kRecordLength, INT_MAX));
+  count_ = static_cast<ChartNumber>(length_ / kRecordLength);
   if (number >= cache_first_ && number < cache_first_ + cache_records_) {
     std::memcpy(cache_.data() + static_cast<std::size_t>(number - cache_first_) * kRecordLength,
                 bytes.data(), kRecordLength);
@@ -193,6 +194,13 @@ TableOpening OpenTable(const std::string& file_name) {
     return opening;
   }
   if (info.st_size == 0) {
+    // Only an empty file of its own is deleted: a symbolic link to
+    // something empty (another file, /proc) names no table and stays.
+    struct stat entry;
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+      opening.result = TableOpening::Result::missing;
+      return opening;
+    }
     opening.result = TableOpening::Result::empty_deleted;
     if (::unlink(path.c_str()) != 0) {
       opening.reason = "Cannot delete " + path + ": " + std::strerror(errno);
@@ -223,17 +231,19 @@ TableOpening OpenTable(const std::string& file_name) {
   table.writable_ = writable;
   table.file_name_ = path;
   table.length_ = static_cast<std::uintmax_t>(info.st_size);
-  table.count_ = static_cast<int>(std::min<std::uintmax_t>(table.length_ / kRecordLength, INT_MAX));
+  table.count_ = static_cast<ChartNumber>(table.length_ / kRecordLength);
   table.register_with_open_files();
   opening.result = TableOpening::Result::opened;
   return opening;
 }
 
-int ChartCount(const DataTable& table) { return table.count(); }
+ChartNumber ChartCount(const DataTable& table) { return table.count(); }
 
-std::optional<ChartRecord> ReadChart(DataTable& table, int number) { return table.read(number); }
+std::optional<ChartRecord> ReadChart(DataTable& table, ChartNumber number) {
+  return table.read(number);
+}
 
-bool WriteChart(DataTable& table, int number, const ChartRecord& chart) {
+bool WriteChart(DataTable& table, ChartNumber number, const ChartRecord& chart) {
   return table.write(number, chart);
 }
 

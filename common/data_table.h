@@ -14,6 +14,12 @@ namespace quor {
 
 struct TableOpening;
 
+// A chart's number in its table, and a table's count: 64 bits, so that a
+// table of more than 2^31 records (a sparse file can be one) is counted and
+// walked without overflow. The numbers a user types stay as the fields
+// allow.
+using ChartNumber = std::int64_t;
+
 // Data path (blanks and zero bytes removed) + name + ".DAT", joined without
 // a separator: "C:\DATA\" + "NATAL" is "C:\DATA\NATAL.DAT", "C:\DATA" +
 // "NATAL" is "C:\DATANATAL.DAT". The result is a DOS name; OpenTable finds
@@ -37,21 +43,21 @@ class DataTable {
   // The file actually opened (after DOS name conversion and case matching).
   const std::string& file_name() const { return file_name_; }
   // Length / 400, rounded down.
-  int count() const { return count_; }
+  ChartNumber count() const { return count_; }
   std::uintmax_t length() const { return length_; }
 
   // Chart `number` (1 to count); nothing outside that range (without any
   // read) or when the read fails.
-  std::optional<ChartRecord> read(int number);
+  std::optional<ChartRecord> read(ChartNumber number);
   // The 400 bytes of chart `number`, undecoded.
-  std::optional<RecordBytes> read_bytes(int number);
+  std::optional<RecordBytes> read_bytes(ChartNumber number);
   // Only the label of chart `number` (its first 30 bytes, as stored).
-  std::optional<std::string> read_label(int number);
+  std::optional<std::string> read_label(ChartNumber number);
   // Writes chart `number` (1 to count + 1; count + 1 appends and the count
   // grows). On failure (disk full, read-only file, number out of range) the
   // file is left as it was and false is returned.
-  bool write(int number, const ChartRecord& chart);
-  bool write_bytes(int number, const RecordBytes& bytes);
+  bool write(ChartNumber number, const ChartRecord& chart);
+  bool write_bytes(ChartNumber number, const RecordBytes& bytes);
   void close();
 
  private:
@@ -59,18 +65,18 @@ class DataTable {
   void register_with_open_files();
   // Pointer to the cached bytes of record `number`, reading ahead when the
   // records are read one after another; nullptr when it cannot be read.
-  const std::uint8_t* cached_record(int number);
+  const std::uint8_t* cached_record(ChartNumber number);
 
   int fd_ = -1;
   bool writable_ = false;
   std::string file_name_;
-  int count_ = 0;
+  ChartNumber count_ = 0;
   std::uintmax_t length_ = 0;
   // Read cache: records cache_first_ .. cache_first_ + cache_records_ - 1.
   std::vector<std::uint8_t> cache_;
-  int cache_first_ = 0;
-  int cache_records_ = 0;
-  int last_read_ = 0;
+  ChartNumber cache_first_ = 0;
+  ChartNumber cache_records_ = 0;
+  ChartNumber last_read_ = 0;
 };
 
 // How an open ended.
@@ -95,9 +101,9 @@ struct TableOpening {
 // that cannot be opened for writing is opened for reading. A name holding a
 // zero byte names no file: it is missing.
 TableOpening OpenTable(const std::string& file_name);
-int ChartCount(const DataTable& table);
-std::optional<ChartRecord> ReadChart(DataTable& table, int number);
-bool WriteChart(DataTable& table, int number, const ChartRecord& chart);
+ChartNumber ChartCount(const DataTable& table);
+std::optional<ChartRecord> ReadChart(DataTable& table, ChartNumber number);
+bool WriteChart(DataTable& table, ChartNumber number, const ChartRecord& chart);
 void CloseTable(DataTable& table);
 
 }  // namespace quor

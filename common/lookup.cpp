@@ -1,5 +1,8 @@
 #include "common/lookup.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "common/module.h"
 #include "lib/open_files.h"
 #include "lib/console.h"
@@ -55,11 +58,12 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
     go_on_at(state, lookup.field_after_empty_table);
     return std::nullopt;
   }
-  const int count = ChartCount(*table);
+  const ChartNumber count = ChartCount(*table);
   for (int number : chart_numbers) {
     if (number > count) {
       CloseTable(*table);
-      message_box(lookup.beyond_count_message(count, file_name,
+      // A number the user typed is beyond the count: the count is an int.
+      message_box(lookup.beyond_count_message(static_cast<int>(count), file_name,
                                               state.form.value(lookup.table_field)),
                   state.buffer);
       go_on_at(state, lookup.field_after_beyond_count);
@@ -151,10 +155,13 @@ Next find_chart(ProgramState& state, int, const std::string&) {
   return kGoOn;
 }
 
-void FRAG(DataTable& table, int count, std::string_view fragment, int& found, std::string& label) {
+void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,
+          std::string& label) {
   found = 0;
   label.clear();
-  for (int number = 1; number <= count; ++number) {
+  // A chart number the forms can hold: the search ends at the largest.
+  const int last = static_cast<int>(std::min<ChartNumber>(count, INT_MAX));
+  for (int number = 1; number <= last; ++number) {
     std::optional<std::string> stored = table.read_label(number);
     if (stored && stored->find(fragment) != std::string::npos) {
       found = number;

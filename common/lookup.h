@@ -33,7 +33,8 @@ Next find_chart(ProgramState& state, int field, const std::string& entry);
 // FRAG: the first of charts 1..count whose 30-character label contains the
 // fragment (exact, case-sensitive, blanks count). found = 0 and label empty
 // when none does.
-void FRAG(DataTable& table, int count, std::string_view fragment, int& found, std::string& label);
+void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,
+          std::string& label);
 
 // The text without its trailing blanks (an all-blank label becomes empty).
 std::string remove_trailing_blanks(std::string_view text);

@@ -23,6 +23,10 @@ struct MessageBoxLayout {
   std::string_view prompt;
 };
 constexpr MessageBoxLayout kMessageBox{12, 17, 13, 63, 1, 12, 13, 20, kHitAnyKey};
+// A message longer than the box holds (a full file name, a zone name) gets
+// the same box widened, rather than running over its frame; what is longer
+// still is cut at the frame.
+constexpr MessageBoxLayout kWideMessageBox{12, 5, 13, 75, 1, 12, 13, 8, kHitAnyKey};
 constexpr MessageBoxLayout kLargeMessageBox{10, 20, 15, 60, 0, 11, 13, 22, "Hit any key. . . ."};
 
 void discard_key() {
@@ -84,7 +88,14 @@ void show_message_box(const MessageBoxLayout& box, std::string_view text, Screen
 }  // namespace
 
 void message_box(std::string_view text, ScreenBuffer& buffer) {
-  show_message_box(kMessageBox, text, buffer);
+  const auto room = [](const MessageBoxLayout& box) {
+    return static_cast<std::size_t>(box.right - box.column + 1);
+  };
+  if (text.size() <= room(kMessageBox)) {
+    show_message_box(kMessageBox, text, buffer);
+  } else {
+    show_message_box(kWideMessageBox, text.substr(0, room(kWideMessageBox)), buffer);
+  }
 }
 
 void large_message_box(std::string_view text, ScreenBuffer& buffer) {

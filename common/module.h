@@ -22,8 +22,9 @@ void show_key_bar(const ModuleScreen& screen, const Settings& settings);
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
                   int name_background);
 
-// One line of text in the 14 on 4 box at rows 12-13; waits for a key (read
-// and discarded), restores the screen and leaves colours 0 on 3.
+// One line of text in the 14 on 4 box at rows 12-13 (columns 17-63; a text
+// longer than its 44 columns widens it to 5-75); waits for a key (read and
+// discarded), restores the screen and leaves colours 0 on 3.
 void message_box(std::string_view text, ScreenBuffer& buffer);
 // The larger box of the list program (rows 10-15, no shadow), "Hit any key".
 void large_message_box(std::string_view text, ScreenBuffer& buffer);

@@ -1,19 +1,12 @@
-// The printer dialogs of the analysis programs: the check at processing
-// start, the retry window before a report is printed, and the printer's
-// notice after a job.
+// The printer check at processing start of the programs that print a
+// report they compute (EIGHT, PICTON, FIVE, ONE), and the printer's notice
+// after a job.
 #pragma once
 
 #include "common/runner.h"
 #include "lib/printer.h"
-#include "lib/screen.h"
 
 namespace quor {
-
-// Before printing a report: checks the printer in the "Printing Attempt n"
-// window (10,17,14,65, 14 on 7) until it is ready (true: the window stays
-// for the printing) or the user answers N (false: the screen is restored
-// from printing_buffer).
-bool retry_printer_dialog(ScreenBuffer& printing_buffer);
 
 // At processing start: when the profile's printer field is "Y" the printer
 // must report ready. Not ready: the profile's message, the printer field

@@ -1,5 +1,9 @@
-// GRIDLY, the table editor: the screen and help window of its first form.
+// GRIDLY, the table editor: the screen, help window and one field of its
+// first form.
 #pragma once
+
+#include <span>
+#include <string_view>
 
 #include "common/profile.h"
 
@@ -9,7 +13,35 @@ inline constexpr KeyBarItem kKeyBar[] = {
     {"F1 ", "- Load Table  "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}};
 
 inline constexpr ModuleScreen kScreen{9, 10, 16, 70, "Edit Data Table", 32, 23, 17, kKeyBar};
-inline constexpr HelpWindowStyle kHelp{12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout,
-                                       15};
+inline constexpr HelpWindowStyle kHelp{
+    12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15};
+
+// The table name: seven characters, shown eight wide.
+inline constexpr FormField kFields[] = {
+    {12, 26, "Data Table: ", 7, "\\      \\"},
+};
+
+inline constexpr std::string_view kTableHelp[] = {
+    "Enter here the Data Table to alter.   If it",
+    "does not exist  you will  get an error.  Do",
+    "NOT include the file extention .DAT",
+};
+
+inline std::span<const std::string_view> help_lines(int) { return kTableHelp; }
+
+// Space opens the help; the name takes digits, ":" and capitals.
+inline EditRules field_rules(int) { return {.space_is_text = false}; }
+
+inline constexpr ProgramProfile kProfile{
+    .screen = kScreen,
+    .help = kHelp,
+    .fields = kFields,
+    .strip = ConfigStrip::all,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 12,
+    .help_column = 19,
+    .resume_after_help = true,
+};
 
 }  // namespace quor::gridly

@@ -6,11 +6,15 @@
 
 namespace quor {
 
+using platform::create_empty_file;
 using platform::dos_to_native;
 using platform::file_exists;
 using platform::file_length;
+using platform::remove_empty_file;
 using platform::remove_file;
+using platform::read_text_file;
 using platform::ReplacingFile;
+using platform::TextFile;
 using platform::resolve;
 using platform::write_file_atomically;
 

@@ -312,6 +312,15 @@ std::string shortest_text(Real value) {
   std::array<char, 64> buffer{};
   char* const first = buffer.data();
   char* const last = buffer.data() + buffer.size();
+  // Most values, from 1E-7 to where every whole number is exact (1E7 for a
+  // single, 1E15 for a double): to_chars in fixed notation gives the
+  // shortest digits that read back in the plain form directly. Above that
+  // it would write every digit of the whole number, where fewer read back.
+  constexpr Real kExactWhole = std::is_same_v<Real, float> ? Real(1e7) : Real(1e15);
+  if (magnitude >= static_cast<Real>(1e-7) && magnitude < kExactWhole) {
+    const auto fixed = std::to_chars(first, last, value, std::chars_format::fixed);
+    return std::string(first, fixed.ptr);
+  }
   // to_chars without a precision gives the shortest digits that read back
   // to exactly the same value, and of those the nearest: at most 9
   // significant digits for a single, 17 for a double.
@@ -368,6 +377,9 @@ std::string print_using(std::string_view picture, std::span<const UsingValue> va
 std::string number_text(float value) { return basic_number_text(value); }
 std::string number_text(double value) { return basic_number_text(value); }
 std::string number_text(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+std::string number_text(std::int64_t value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 

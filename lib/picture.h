@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <concepts>
 #include <initializer_list>
 #include <span>
@@ -78,6 +79,7 @@ std::string print_using(std::string_view picture, std::span<const UsingValue> va
 std::string number_text(float value);
 std::string number_text(double value);
 std::string number_text(int value);
+std::string number_text(std::int64_t value);
 
 // The leading number of a text: blanks and tabs in front are skipped, then
 // an optional sign and digits with at most one decimal point; reading stops

@@ -27,6 +27,7 @@ constexpr int kMaxNoteNumber = 84;  // N1 is C of octave 0, N84 B of octave 6
 constexpr int kNoteSemitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
 constexpr int kA4Semitone = 4 * 12 + 9;
 constexpr double kA4Frequency = 440.0;
+constexpr int kMostDots = 4;
 
 // The part of its length a note sounds: MS, MN and ML.
 constexpr double kStaccato = 3.0 / 4.0, kNormal = 7.0 / 8.0, kLegato = 1.0;
@@ -98,11 +99,14 @@ class MusicReader {
     return value;
   }
 
-  // Each dot after a length makes it half as long again.
+  // Each dot after a length makes it half as long again, up to four dots:
+  // further dots are read and change nothing, so that no run of dots makes
+  // a note last without end.
   double dots() {
     double factor = 1.0;
+    int counted = 0;
     while (position_ < melody_.size() && melody_[position_] == '.') {
-      factor *= 1.5;
+      if (counted++ < kMostDots) factor *= 1.5;
       ++position_;
     }
     return factor;
@@ -232,6 +236,10 @@ void WOLF() { play(wolf_steps()); }
 
 void SOUND(int frequency, double ticks) {
   platform::backend().play({{frequency, ticks}}, platform::SoundKind::effect);
+}
+
+void play_signal(const std::vector<ToneStep>& steps) {
+  platform::backend().play(steps, SoundKind::error_signal);
 }
 
 }  // namespace quor

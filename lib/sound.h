@@ -41,5 +41,9 @@ void WOLF();
 // BASIC's SOUND statement: one tone of `frequency` Hz for `ticks` clock
 // ticks, played as an effect.
 void SOUND(int frequency, double ticks);
+// Tones that tell the user something (a refused value, the end of a table):
+// played as the error signal is, so that where there is no tone device the
+// terminal bell stands in for them.
+void play_signal(const std::vector<ToneStep>& steps);
 
 }  // namespace quor

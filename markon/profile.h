@@ -2,7 +2,9 @@
 // lookup as the framework takes them.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "common/profile.h"
 #include "lib/picture.h"
@@ -21,25 +23,66 @@ inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process   "},
 
 inline EditRules field_rules(int) { return {.space_is_text = false}; }
 
+inline constexpr std::string_view kTableHelp[] = {
+    "The Default Data Table is displayed  here so it",
+    "may remind you what it is set at. If you do not",
+    "change this field all records read will be from",
+    "this Data  Table. Changing the  Data Table name",
+    "here will NOT  change the  default: The default",
+    "will be back to whatever you set it before when",
+    "you  used Main  Menu Option 1-1  (if  you did).",
+    "This is just an added  feature you may not use.",
+};
+inline constexpr std::string_view kChartNumberHelp[] = {
+    "Enter here the previously  saved chart's  number",
+    "as listed (use Main Menu Option Two for a list).",
+    "Entering a 0 will return an error, and you  will",
+    "be asked again. Use F2  to quit instead.  If you",
+    "don't recall what the chart's number is, use the",
+    "F3 key and enter the chart's  label or  fragemnt",
+    "and Quor-5.0 will look for it.",
+};
+// Space at the label-fragment prompt: how the lookup works.
+inline constexpr std::string_view kFragmentHelp[] = {
+    "To find a chart's number using it's name, enter",
+    "it's name in full or a distinguishing fragment.",
+    "Quor-5.0 will scann the Data Table  to find it,",
+    "and will  return the  chart's number  if it was",
+    "found. If the Data Table doesn't exist you will",
+    "receive and error. Quor-5.0 will  enter for you",
+    "the number if you  are in  the first  or second",
+    "field.",
+};
+
+inline std::span<const std::string_view> help_lines(int field) {
+  if (field == 1) return kTableHelp;
+  if (field == 2) return kChartNumberHelp;
+  return kFragmentHelp;
+}
+
 inline constexpr ProgramProfile kProfile{
     .screen = {9, 10, 16, 70, "Signified Charts", 31, 23, 12, kKeyBar},
     .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::zout, 15},
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 17,
     .resume_after_help = true,
-    .lookup =
-        {
-            .table_field = 1,
-            .empty_table_message = "That Data Table Doesn't Exist.",
-            .beyond_count_message = [](int count, std::string_view, std::string_view) {
+    .lookup = {
+        .table_field = 1,
+        .empty_table_message = "That Data Table Doesn't Exist.",
+        .beyond_count_message =
+            [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts In This Data Table.";
             },
-            .fragment_target = [](int from) { return from == 2 ? 2 : 0; },
-            .dialog_reversed_in_monochrome = true,
-            .dialog_rules = {.space_is_text = false},
-            .dialog_space_help = true,
-        },
+        .fragment_target = [](int from) { return from == 2 ? 2 : 0; },
+        .dialog_reversed_in_monochrome = true,
+        .dialog_rules = {.space_is_text = false},
+        .dialog_space_help = true,
+        .printer_not_ready_message = "",
+    },
 };
 
 }  // namespace quor::markon

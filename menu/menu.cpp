@@ -317,7 +317,7 @@ void start_module(Menu& menu, std::string_view name) {
   std::string file_name = std::string(name) + ".EXE";
   std::optional<std::uintmax_t> length = file_length(file_name);
   if (!length || *length == 0) {
-    if (length) remove_file(file_name);
+    if (length) remove_empty_file(file_name);
     problem_box(menu, "That Module (" + file_name + ") Was Not Found.");
     return;
   }

@@ -137,8 +137,8 @@ ExportResult export_charts(DataTable& table, const std::string& output_file) {
 
   std::string text;
   text.reserve(kWriteBuffer + kLongestLine);
-  const int count = table.count();
-  for (int number = 1; number <= count; ++number) {
+  const ChartNumber count = table.count();
+  for (ChartNumber number = 1; number <= count; ++number) {
     const std::optional<ChartRecord> chart = table.read(number);
     if (!chart) {
       result.reason = table.file_name() + ": chart" + number_text(number) + " could not be read";

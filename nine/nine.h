@@ -13,7 +13,7 @@ void run_nine();
 // How an export ended.
 struct ExportResult {
   enum class Outcome { written, no_table, not_written } outcome = Outcome::no_table;
-  int charts = 0;      // charts written
+  ChartNumber charts = 0;  // charts written
   std::string reason;  // why the output file could not be written
 };
 

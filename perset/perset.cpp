@@ -1,7 +1,5 @@
 #include "perset/perset.h"
 
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "common/config.h"
@@ -32,18 +30,16 @@ struct EntryTest {
   double lowest, highest;
 };
 constexpr EntryTest kEntryTests[kDefaultCount] = {
-    {false, -60, 60}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
+    {false, -66.33, 66.33}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
     {true, 0, 0},     {true, 0, 0},       {true, 0, 0},
 };
 
-constexpr std::string_view kFileName = "user.def";
-// Written when the file is missing or holds fewer than seven items.
-constexpr std::string_view kFirstRunText = "\"\",\"\",\"\",\"9\",\"Y\",\"Y\",\"N\"\r\n";
+constexpr std::string_view kFileName = kUserDefaultsFile;
 
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In user.def.";
 
 constexpr std::string_view kLatitudeHelp[] = {
-    "The Default Latitude should be from", "-60.00 to 60.00 denoting geographic",
+    "The Default Latitude should be from", "-66.33 to 66.33 denoting geographic",
     "degrees and minutes. Negative value", "latitude  means it  is South of the",
     "Earth's  Equator.  Positive  number", "means  it is  North of the Equator.",
     "Please read the documentation.",
@@ -125,15 +121,6 @@ constexpr ProgramProfile kProfile{
     .field_rules = field_rules,
 };
 
-std::optional<UserDefaults> read_user_defaults() {
-  if (!file_exists(kFileName)) return std::nullopt;
-  std::ifstream file(resolve(kFileName), std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return parse_user_defaults(text);
-}
-
 // A missing, unreadable or short file is made anew with the first-run
 // values; where even that fails, the form starts from them all the same.
 UserDefaults load_user_defaults() {
@@ -204,26 +191,6 @@ void start_values(ProgramState& program) {
 }
 
 }  // namespace
-
-std::optional<UserDefaults> parse_user_defaults(std::string_view text) {
-  UserDefaults values;
-  std::size_t at = 0;
-  for (std::string& value : values) {
-    const std::size_t open = text.find('"', at);
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    value = std::string(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return values;
-}
-
-std::string user_defaults_text(const UserDefaults& values) {
-  std::string text;
-  for (const std::string& value : values) text += "\"" + value + "\"\r\n";
-  return text;
-}
 
 void run_perset() { run_program(kProfile, kKeys, start_values); }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -134,10 +135,108 @@ bool remove_file(std::string_view dos_path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+namespace {
+
+// The file a path names once symbolic links are followed, so that saving
+// through a link replaces the file it points to and keeps the link. A link
+// to nothing names the file it would create.
+std::string link_target(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0) return current;
+    target.resize(static_cast<std::size_t>(length));
+    if (target.front() != '/') {
+      const std::size_t slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = std::move(target);
+  }
+  return current;
+}
+
+}  // namespace
+
+TextFile read_text_file(std::string_view dos_path, std::size_t limit) {
+  using Result = TextFile::Result;
+  TextFile file;
+  const std::string path = resolve(dos_path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    struct stat info;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      file.result = Result::missing;
+    } else if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      file.result = Result::not_regular;
+    } else {
+      file.result = Result::unreadable;
+    }
+    return file;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    file.result = ::fstat(fd, &info) == 0 ? Result::not_regular : Result::unreadable;
+    ::close(fd);
+    return file;
+  }
+  // One byte more than the limit tells a file that is longer.
+  std::string bytes(limit + 1, '\0');
+  std::size_t done = 0;
+  file.result = Result::read;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) file.result = Result::unreadable;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  if (file.result == Result::unreadable) return file;
+  if (done > limit) {
+    file.result = Result::too_long;
+    done = limit;
+  }
+  bytes.resize(done);
+  file.text = std::move(bytes);
+  return file;
+}
+
+bool create_empty_file(std::string_view dos_path) {
+  const int fd =
+      ::open(resolve(dos_path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool remove_empty_file(std::string_view dos_path) {
+  const std::string path = resolve(dos_path);
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) {
+    return false;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
+
 std::string ReplacingFile::open(std::string_view dos_path) {
   abandon();
   target_ = resolve(dos_path);
   if (target_.empty()) return "No file name";
+  target_ = link_target(target_);
+  // Only a file is replaced: never a device, a pipe or a socket.
+  struct stat existing;
+  if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+      !S_ISDIR(existing.st_mode)) {
+    return failure(EINVAL);
+  }
+  // A file the user may not write is not replaced behind its back: renaming
+  // over it would only need the directory's permission.
+  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) {
+    return failure(errno);
+  }
   const std::size_t slash = target_.rfind('/');
   directory_ = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -151,6 +250,9 @@ std::string ReplacingFile::open(std::string_view dos_path) {
     // Renaming over a directory would fail only at the end: find out now.
     if (S_ISDIR(old_file.st_mode)) return failure(EISDIR);
     mode = old_file.st_mode & 07777;
+    owner_ = old_file.st_uid;
+    group_ = old_file.st_gid;
+    keep_owner_ = true;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -164,6 +266,11 @@ std::string ReplacingFile::open(std::string_view dos_path) {
     return failure(error);
   }
   if (::fchmod(fd_, mode) != 0) return failure(errno);
+  // The new file keeps the old one's owner where the user may give it (the
+  // superuser saving another user's file); elsewhere it is the user's.
+  if (keep_owner_ && ::fchown(fd_, owner_, group_) != 0) {
+    // Not permitted: the file stays the user's, as any file they write.
+  }
   return "";
 }
 

@@ -32,12 +32,34 @@ bool file_exists(std::string_view dos_path);
 // Deletes the file; false when there was nothing to delete or it could not
 // be deleted.
 bool remove_file(std::string_view dos_path);
+// A text file read without ever waiting on it: opened non-blocking, and
+// read only when it is a regular file (a pipe, a device or a directory of
+// that name is never read), at most `limit` bytes of it.
+struct TextFile {
+  enum class Result {
+    read,         // the whole file is in text
+    too_long,     // text holds its first `limit` bytes
+    missing,      // no entry of that name
+    not_regular,  // a directory, a pipe, a device
+    unreadable,   // a regular file that could not be read
+  } result = Result::missing;
+  std::string text;
+};
+TextFile read_text_file(std::string_view dos_path, std::size_t limit);
+// Creates an empty file of that name where there is none; false when
+// something of that name exists or it cannot be created.
+bool create_empty_file(std::string_view dos_path);
+// Deletes the file only when it is a file of its own (not a link) of
+// length 0; false otherwise.
+bool remove_empty_file(std::string_view dos_path);
 
 // A file that replaces its target only once it is complete: the text goes
 // to a temporary file in the target's directory, which is renamed over the
 // target at commit. Abandoned (destroyed before commit, or after a failed
 // step), it leaves the target as it was and no temporary file behind. The
-// new file keeps the permissions of the one it replaces.
+// new file keeps the permissions of the one it replaces. A target the user
+// may not write is refused; a symbolic link is followed, so the file it
+// points to is replaced and the link stays.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -58,6 +80,8 @@ class ReplacingFile {
   std::string directory_;
   std::string temporary_;
   int fd_ = -1;
+  bool keep_owner_ = false;
+  unsigned owner_ = 0, group_ = 0;
 };
 
 // Writes contents to a temporary file beside path, flushes it to the disk and

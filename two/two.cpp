@@ -160,9 +160,9 @@ bool list_table(ProgramState& program) {
   FASTPRT(std::string(kRuleWidth, '_'), kHeadingRow + 2, kLineColumn, attribute_of(14, 3));
   set_line_colours(program);
 
-  const int count = opening.ok() ? opening.table.count() : 0;
+  const ChartNumber count = opening.ok() ? opening.table.count() : 0;
   int line = 0;
-  for (int number = 1; number <= count; ++number) {
+  for (ChartNumber number = 1; number <= count; ++number) {
     const std::optional<ChartRecord> chart = ReadChart(opening.table, number);
     // A record that cannot be read ends the listing there.
     const bool last = number == count || !chart;
@@ -225,7 +225,7 @@ void start_values(ProgramState& program) {
 
 }  // namespace
 
-std::string listing_line(int number, const ChartRecord& chart) {
+std::string listing_line(ChartNumber number, const ChartRecord& chart) {
   std::string text = print_using(
       kLinePicture, {number, chart.Name, chart.Month, chart.Day, chart.Year,
                      chart_type_word(chart.ChartType), chart.Longitude, chart.Latitude});

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "common/chart_record.h"
+#include "common/data_table.h"
 
 namespace quor {
 
 void run_two();
 
 // The 67 characters of a chart's line, the same on screen and printer.
-std::string listing_line(int number, const ChartRecord& chart);
+std::string listing_line(ChartNumber number, const ChartRecord& chart);
 
 }  // namespace quor

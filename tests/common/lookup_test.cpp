@@ -352,7 +352,9 @@ TEST_F(LookupTest, OpeningAtProcessChecksTheCount) {
       open();
       ADD_FAILURE() << "no message";
     } catch (const ProgramStopped&) {
-      EXPECT_EQ(session_.text(12, 20, static_cast<int>(c.message.size())), c.message);
+      // A message longer than the box's 44 columns widens it to 5-75.
+      const int column = c.message.size() > 44 ? 8 : 20;
+      EXPECT_EQ(session_.text(12, column, static_cast<int>(c.message.size())), c.message);
     }
     close_all_files();
     // ...and the form after it.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "common/config.h"
@@ -121,6 +122,54 @@ TEST(OpenTable, MissingEmptyAndShortTables) {
 
   // A table in a directory that does not exist is missing too.
   EXPECT_EQ(OpenTable("C:\\NODIR\\NATAL.DAT").result, Result::missing);
+}
+
+// Only an empty file of its own is deleted: a name linked to something
+// empty elsewhere is a missing table, and the link and its target stay.
+TEST(OpenTable, ALinkToSomethingEmptyIsMissingAndLeftAlone) {
+  quor::testing::Session session;
+  session.write_file("ELSEWHERE", "");
+  fs::create_symlink("ELSEWHERE", session.directory() / "LINKED.DAT");
+  fs::create_symlink("/proc/self/status", session.directory() / "PROC.DAT");
+  EXPECT_EQ(OpenTable("LINKED.DAT").result, Result::missing);
+  EXPECT_EQ(OpenTable("PROC.DAT").result, Result::missing);
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "LINKED.DAT"));
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "PROC.DAT"));
+  EXPECT_TRUE(session.has_file("ELSEWHERE"));
+}
+
+// A sparse table of more than 2^31 records: counted, read and appended to
+// without a count or a record number running over 32 bits.
+TEST(DataTable, MoreThanTwoToTheThirtyOneRecords) {
+  quor::testing::Session session;
+  constexpr ChartNumber kCount = (ChartNumber{1} << 31) + 2;
+  {
+    const std::string last = record_bytes(7);
+    const fs::path file = session.directory() / "HUGE.DAT";
+    std::ofstream(file).close();
+    std::error_code error;
+    fs::resize_file(file, static_cast<std::uintmax_t>(kCount - 1) * kRecordLength, error);
+    if (error) GTEST_SKIP() << "no sparse file of that size here: " << error.message();
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << last;
+  }
+  TableOpening opening = OpenTable("HUGE.DAT");
+  ASSERT_EQ(opening.result, Result::opened);
+  DataTable& table = opening.table;
+  EXPECT_EQ(table.count(), kCount);
+  ASSERT_TRUE(table.read_bytes(kCount));
+  EXPECT_EQ(as_string(*table.read_bytes(kCount)), record_bytes(7));
+  // Reading on from the one before runs the read-ahead across the end.
+  ASSERT_TRUE(table.read_bytes(kCount - 1));
+  EXPECT_TRUE(table.read_bytes(kCount));
+  EXPECT_FALSE(table.read_bytes(kCount + 1));
+  RecordBytes appended{};
+  const std::string bytes = record_bytes(8);
+  std::copy(bytes.begin(), bytes.end(), appended.begin());
+  ASSERT_TRUE(table.write_bytes(kCount + 1, appended));
+  EXPECT_EQ(table.count(), kCount + 1);
+  EXPECT_EQ(as_string(*table.read_bytes(kCount + 1)), bytes);
+  table.close();
 }
 
 TEST(OpenTable, UnreadableFilesAreReportedAndLeftAlone) {

@@ -95,6 +95,24 @@ TEST(ParseMusic, OutOfRangeValuesStayFinite) {
   EXPECT_TRUE(parse_music("").empty());
 }
 
+// A long run of dots once made a step last for ever (1.5 to the power of
+// thousands); every step now stays finite and within the slowest whole
+// note with its longest dotting.
+TEST(ParseMusic, RunsOfDotsStayBounded) {
+  const double slowest = parse_music("T32L1C....")[0].ticks + parse_music("T32L1C....")[1].ticks;
+  for (const std::string& melody :
+       {"T32L1C" + std::string(5000, '.'), "T32P1" + std::string(2000, '.'),
+        "ML T32 L1 N40" + std::string(3000, '.')}) {
+    double total = 0;
+    for (const ToneStep& step : parse_music(melody)) {
+      ASSERT_TRUE(std::isfinite(step.ticks)) << melody.substr(0, 12);
+      total += step.ticks;
+    }
+    EXPECT_LE(total, slowest + 1e-9) << melody.substr(0, 12);
+    EXPECT_GT(total, 0);
+  }
+}
+
 TEST(SoundEffects, FweetIsAFastStaccatoRunFromCSharp4ToF5) {
   std::vector<ToneStep> steps = fweet_steps();
   ASSERT_EQ(steps.size(), 34u);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "lib/sound.h"
@@ -99,9 +102,10 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
     int error_sounds;
   };
   const Case cases[] = {
-      {1, "61", keys::Enter, "", 1},     {1, "61", keys::Down, "61", 0},
-      {1, "61", keys::Up, "61", 0},      {1, "-60", keys::Enter, "-60", 0},
-      {1, "60.01", keys::Enter, "", 1},  {2, "-180", keys::Enter, "-180", 0},
+      {1, "67", keys::Enter, "", 1},     {1, "67", keys::Down, "67", 0},
+      {1, "67", keys::Up, "67", 0},      {1, "-66.33", keys::Enter, "-66.33", 0},
+      {1, "60.10", keys::Enter, "60.10", 0},  // Helsinki
+      {1, "66.34", keys::Enter, "", 1},  {2, "-180", keys::Enter, "-180", 0},
       {2, "-180.1", keys::Enter, "", 1}, {2, "180", keys::Enter, "180", 0},
       {3, "-5", keys::Enter, "-5", 0},   {3, "12.5", keys::Enter, "", 1},
       {3, "12.5", keys::Tab, "12.5", 0}, {4, "0", keys::Enter, "9", 1},
@@ -132,7 +136,7 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
 }
 
 TEST_F(DefaultsTest, RefusedEntryKeepsTheValueAndMovesOn) {
-  machine().type_text("61");
+  machine().type_text("67");
   machine().type(keys::Enter);
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(value_shown(1), "  0.00");
@@ -261,6 +265,55 @@ TEST_F(DefaultsTest, FormGoesOnAfterAFailedSave) {
   machine().type(keys::Enter);
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(value_shown(1), "  5.00");
+}
+
+// Odd things in user.def's place: a pipe (which once hung the open), a link
+// to an endless device (which was read whole), a link to another file. The
+// form starts from the first-run values without waiting, and what the name
+// points to is left alone.
+TEST_F(DefaultsTest, APipeOrADeviceInPlaceOfTheFileIsNotReadOrReplaced) {
+  namespace fs = std::filesystem;
+  const fs::path file = session.directory() / "user.def";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(value_shown(4), "9");
+  EXPECT_TRUE(fs::is_fifo(file));
+
+  fs::remove(file);
+  fs::create_symlink("/dev/zero", file);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(value_shown(5), "Y");
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+}
+
+// Saving through a link replaces the file the link points to; the link
+// stays a link.
+TEST_F(DefaultsTest, SavingThroughALinkKeepsTheLink) {
+  namespace fs = std::filesystem;
+  fs::create_directory(session.directory() / "keep");
+  session.write_file("keep/real.def", kFirstRun);
+  fs::create_symlink("keep/real.def", session.directory() / "user.def");
+  machine().type_text("5");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::handed_over);
+  EXPECT_TRUE(fs::is_symlink(session.directory() / "user.def"));
+  EXPECT_EQ(session.read_file("keep/real.def"), saved({"5", "", "", "9", "Y", "Y", "N"}));
+}
+
+// A file the user may not write is not replaced behind its back.
+TEST_F(DefaultsTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop the superuser";
+  session.write_file("user.def", kFirstRun);
+  std::filesystem::permissions(session.directory() / "user.def",
+                               std::filesystem::perms::owner_read);
+  machine().type_text("5");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 20, 44), "The Defaults Could Not Be Saved In user.def.");
+  EXPECT_EQ(session.read_file("user.def"), kFirstRun);
 }
 
 // --- Help and the house list ---------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tests/support/session.h"
 
+#include "lib/open_files.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +21,9 @@ Session::Session(double start_time)
 }
 
 Session::~Session() {
+  // A program stopped midway leaves its files open (a printer job among
+  // them); they are closed here, so nothing reaches the next session.
+  close_all_files();
   platform::install_backend(nullptr);
   std::error_code ignored;
   std::filesystem::current_path(previous_directory_, ignored);

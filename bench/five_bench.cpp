@@ -1,0 +1,67 @@
+// FIVE's aspect search on the demo charts: within one chart (351 pairs of
+// the 27 points that take part) and between two (729 pairs), and the
+// printed report of a list. A run should answer at once: far below a
+// millisecond.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "common/chart_record.h"
+#include "five/aspects.h"
+
+namespace {
+
+std::vector<quor::ChartRecord> demo_charts() {
+  const std::string bytes = quor::bench::demo_table_bytes();
+  std::vector<quor::ChartRecord> charts;
+  for (std::size_t at = 0; at + quor::kRecordLength <= bytes.size(); at += quor::kRecordLength) {
+    quor::RecordBytes record;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), quor::kRecordLength,
+                record.begin());
+    charts.push_back(quor::decode_chart(record));
+  }
+  return charts;
+}
+
+void AspectsWithinOneChart(benchmark::State& state) {
+  const auto charts = demo_charts();
+  const quor::Orbs orbs = quor::orb_values(quor::default_orb_texts());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    auto found = quor::find_aspects(charts[next++ % charts.size()], orbs);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(AspectsWithinOneChart);
+
+void AspectsBetweenTwoCharts(benchmark::State& state) {
+  const auto charts = demo_charts();
+  const quor::Orbs orbs = quor::orb_values(quor::default_orb_texts());
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& one = charts[next % charts.size()];
+    const auto& two = charts[(next + 1) % charts.size()];
+    ++next;
+    auto found = quor::find_aspects(one, two, orbs);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(AspectsBetweenTwoCharts);
+
+void PrintedReportOfTwoCharts(benchmark::State& state) {
+  const auto charts = demo_charts();
+  const quor::Orbs orbs = quor::orb_values(quor::default_orb_texts());
+  const auto found = quor::find_aspects(charts[0], charts[1], orbs);
+  for (auto _ : state) {
+    auto report =
+        quor::aspects_report("Aspects Between \"A\" And \"B\"", "DEMO.DAT", found, found.size());
+    benchmark::DoNotOptimize(report);
+  }
+  state.counters["aspects"] = static_cast<double>(found.size());
+}
+BENCHMARK(PrintedReportOfTwoCharts);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,4 @@
+#include "gridly/gridly.h"
+#include "platform/terminal.h"
+
+int main() { return quor::platform::run_on_terminal(quor::run_gridly); }

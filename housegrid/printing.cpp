@@ -1,0 +1,96 @@
+#include "housegrid/printing.h"
+
+#include <string>
+
+#include "common/form.h"
+#include "lib/console.h"
+#include "lib/picture.h"
+#include "lib/printer.h"
+#include "lib/sound.h"
+#include "lib/window.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int kPrintingBuffer = 3;
+
+struct AttemptWindow {
+  int top, left, bottom, right, frame, foreground, background, explode, shadow;
+};
+constexpr AttemptWindow kAttemptWindow{10, 17, 14, 65, 1, 14, 7, 0, 1};
+constexpr std::string_view kAttemptTitle = "Printing Attempt";
+constexpr std::string_view kNotReady = "Printer Does Not Report Ready.";
+constexpr std::string_view kRetryQuestion = "Enter Y To Continue Print, N To Abort Print.";
+constexpr int kMessageColumn = 19, kNotReadyRow = 11, kQuestionRow = 13;
+
+constexpr std::string_view kPrintingLabel = "Printing   Line: ";
+constexpr std::string_view kWorkingLabel = "Working On Line: ";
+constexpr int kPrintingRow = 11, kWorkingRow = 13, kCounterColumn = 36;
+
+void show_counter(int row, int value) {
+  FASTPRT(print_using("###", {value}), row, kCounterColumn, attribute_of(14, 7));
+}
+
+}  // namespace
+
+bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
+  int attempt = 0;
+  SAVESCRN(kPrintingBuffer, printing_buffer);
+  for (;;) {
+    int status = 0;
+    PCHECK(status);
+    ++attempt;
+    const AttemptWindow& w = kAttemptWindow;
+    MAKEWIND(w.top, w.left, w.bottom, w.right, w.frame, w.foreground, w.background, w.explode,
+             w.shadow, std::string(kAttemptTitle) + number_text(attempt));
+    if (status == kPrinterReadyResult) return true;
+    COLOR(14, 7);
+    LOCATE(kNotReadyRow, kMessageColumn, false);
+    PRINT(kNotReady);
+    LOCATE(kQuestionRow, kMessageColumn, false);
+    PRINT(kRetryQuestion);
+    for (;;) {
+      Key key;
+      ONECHR(key);
+      if (key == "N" || key == "n") {
+        RESTSCRN(kPrintingBuffer, printing_buffer);
+        return false;
+      }
+      if (key == "Y" || key == "y") break;
+      FWEET();
+    }
+  }
+}
+
+void print_report_with_progress(const HouseGridReport& report) {
+  const int attribute = attribute_of(14, 7);
+  FASTPRT(kPrintingLabel, kPrintingRow, kMessageColumn, attribute);
+  FASTPRT(kWorkingLabel, kWorkingRow, kMessageColumn, attribute);
+  int printed = 0, working = 0;
+  show_counter(kPrintingRow, printed);
+  show_counter(kWorkingRow, working);
+  // The printer's line width is 250: no line of the report is broken.
+  for (const ReportStep& step : report_steps(report)) {
+    switch (step.kind) {
+      case ReportStep::Kind::line:
+        LPRINT_LINE(step.text);
+        if (step.counted) show_counter(kPrintingRow, ++printed);
+        break;
+      case ReportStep::Kind::work:
+        show_counter(kWorkingRow, ++working);
+        break;
+      case ReportStep::Kind::form_feed:
+        LPRINT_FORM_FEED();
+        break;
+    }
+  }
+}
+
+void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buffer) {
+  if (!printing_attempt_dialog(printing_buffer)) return;
+  print_report_with_progress(report);
+  RESTSCRN(kPrintingBuffer, printing_buffer);
+}
+
+}  // namespace quor

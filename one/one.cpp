@@ -1,0 +1,396 @@
+#include "one/one.h"
+
+#include <span>
+#include <string_view>
+
+#include "common/data_table.h"
+#include "common/form.h"
+#include "common/lookup.h"
+#include "common/module.h"
+#include "common/printer_dialogs.h"
+#include "common/runner.h"
+#include "lib/console.h"
+#include "lib/open_files.h"
+#include "lib/picture.h"
+#include "lib/printer.h"
+#include "lib/sign.h"
+#include "lib/sound.h"
+#include "lib/window.h"
+#include "housegrid/house_grid.h"
+
+namespace quor {
+
+namespace {
+
+// --- The program's constants ---------------------------------------------------
+
+constexpr FormField kOneFields[] = {
+    {10, 20, "Chart Number: ", 5, "#####"},
+    {13, 17, "Data Table Name: ", 8, "\\      \\"},
+    {16, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
+};
+constexpr int kNumberField = 1, kTableField = 2, kPrinterField = 3;
+
+constexpr KeyBarItem kFormKeys[] = {
+    {"F1 ", "- Display"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
+    {"   F4 ", "- Help"}, {"   F10 ", "- Shell To DOS"},
+};
+
+constexpr std::string_view kNumberHelp[] = {
+    "Enter the number of  the chart you wish to see.",
+    "The chart's number may be found by using Option",
+    "2 of the  Listings Menu, or hit the  F3 key to",
+    "have Quor-5.0 find the chart for you by name.",
+    "The chart is shown  with its placements, their",
+    "signs and houses, and the twelve house cusps.",
+};
+constexpr std::string_view kTableHelp[] = {
+    "The Default Data Table is displayed  here so it",
+    "may remind you what it is set at. If you do not",
+    "change this field all records read will be from",
+    "this Data  Table. Changing the  Data Table name",
+    "here will NOT  change the  default: The default",
+    "will be back to whatever you set it before when",
+    "you  used Main  Menu Option 1-1  (if  you did).",
+    "This is just an added  feature you may not use.",
+};
+constexpr std::string_view kPrinterHelp[] = {
+    "If you have  a line printer  hooked up to LPT1:",
+    "and it's on-line and ready to go, you may put a",
+    "'Y' here to send the chart to your printer as",
+    "well as to  the screen. The  default is 'No,'",
+    "do not send to the printer. You may also print",
+    "the chart from the display with the F9 key.",
+};
+constexpr std::string_view kFragmentHelp[] = {
+    "To find a chart's number using it's name, enter",
+    "it's name in full or a distinguishing fragment.",
+    "Quor-5.0 will scann the Data Table  to find it,",
+    "and will  return the  chart's number  if it was",
+    "found. If the Data Table doesn't exist you will",
+    "receive and error. Quor-5.0 will  enter for you",
+    "the number in the first field.",
+};
+
+std::span<const std::string_view> help_lines(int field) {
+  switch (field) {
+    case kNumberField:
+      return kNumberHelp;
+    case kTableField:
+      return kTableHelp;
+    case kPrinterField:
+      return kPrinterHelp;
+    default:
+      return kFragmentHelp;
+  }
+}
+
+constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
+constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
+constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
+constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
+
+std::string beyond_count(int count, std::string_view file_name, std::string_view) {
+  return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
+}
+
+// Space is never text: it opens help, as F4 does.
+EditRules field_rules(int) { return {.space_is_text = false}; }
+
+constexpr ProgramProfile kProfile{
+    .screen = {6, 12, 19, 70, "Display A Chart", 33, 24, 6, kFormKeys},
+    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .fields = kOneFields,
+    .strip = ConfigStrip::all,
+    .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 17,
+    .resume_after_help = false,
+    .lookup =
+        {
+            .table_field = kTableField,
+            .empty_table_message = kEmptyTable,
+            .beyond_count_message = beyond_count,
+            .field_after_empty_table = kTableField,
+            .redraw_current_after_check = true,
+            // A chart found goes into the chart-number field from any field.
+            .fragment_target = [](int) { return kNumberField; },
+            .dialog_rules = {.space_is_text = false},
+            .dialog_help_on_f4 = true,
+            .dialog_space_help = true,
+            .printer_field = kPrinterField,
+            .printer_not_ready_message = kPrinterNotReady,
+        },
+};
+
+// --- The display ---------------------------------------------------------------
+
+constexpr int kHeadingRow = 2, kHeadingColumn = 4;
+constexpr std::string_view kNumberPicture = "Chart #####: ";
+constexpr std::string_view kBirthPicture =
+    "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
+constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
+
+// The placements' box: interior rows 7-17, columns 4-77; its bar of column
+// headings on the blank border above, the rules on its first two rows, the
+// entries from row 9 in three columns.
+constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
+constexpr int kEntryRow = 9;
+constexpr int kEntrySpacing = 25;
+constexpr int kEntryColumns[3] = {6, 6 + kEntrySpacing, 6 + 2 * kEntrySpacing};
+constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
+constexpr std::string_view kEntryPicture = "\\ \\ ###.## \\    \\ !";
+constexpr std::string_view kHousePicture = " ##";
+constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
+constexpr std::string_view kHouseHeading = " Hs";
+
+// The cusps' box: interior rows 20-21, its bar on row 19.
+constexpr int kCuspTop = 20, kCuspBottom = 21;
+constexpr int kCuspColumn = 6;
+constexpr std::string_view kCuspTitle = "House Cusps";
+constexpr std::string_view kCuspPicture = "##: \\    \\";
+constexpr std::string_view kCuspGap = "  ";
+constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
+
+constexpr KeyBarItem kDisplayKeys[] = {
+    {"F2 ", "- New Chart   "}, {"F9 ", "- Printer   "}, {"F10 ", "- Shell To DOS"}};
+constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
+
+constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
+
+bool listed(int placement) {
+  return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
+}
+
+// A printed line keeps the columns of the screen.
+std::string column_gap(bool houses) {
+  const std::size_t width = kColumnHeading.size() + (houses ? kHouseHeading.size() : 0);
+  return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
+}
+
+std::string joined(const std::vector<std::string>& texts, std::string_view gap) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += gap;
+    line += text;
+  }
+  return remove_trailing_blanks(line);
+}
+
+// A bar in 6 on 0 on the blank border above a box interior, spanning the
+// box with its border.
+void draw_bar(int top, std::string_view text_at_columns, int text_column) {
+  const int bar_column = kListLeft - 1;
+  std::string bar(static_cast<std::size_t>(kListRight - kListLeft + 3), ' ');
+  bar.replace(static_cast<std::size_t>(text_column - bar_column), text_at_columns.size(),
+              text_at_columns);
+  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+}
+
+}  // namespace
+
+std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
+  const bool houses = has_house_cusps(chart);
+  const HouseCusps cusps = chart_cusps(chart);
+  std::vector<ListedPlacement> entries;
+  for (int k = 1; k <= kPlacementCount; ++k) {
+    const float longitude = chart.Placement[k];
+    if (!listed(k) || !(longitude > 0)) continue;
+    const bool retrograde = k <= kBodyCount &&
+                            static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
+                            chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
+    const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
+    entries.push_back({k, longitude, retrograde, house});
+  }
+  return entries;
+}
+
+bool has_house_cusps(const ChartRecord& chart) {
+  for (int placement = kFirstCusp; placement < kFirstCusp + 6; ++placement) {
+    if (chart.Placement[static_cast<std::size_t>(placement)] > 0) return true;
+  }
+  return false;
+}
+
+std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
+  return {
+      remove_trailing_blanks(print_using(kNumberPicture, {number}) + chart.Name),
+      print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
+                                  chart.Longitude, chart.Latitude}),
+      remove_trailing_blanks(print_using(
+          kKindPicture,
+          {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem})),
+  };
+}
+
+std::string placement_text(const ListedPlacement& entry, bool houses) {
+  std::string text = print_using(
+      kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)], entry.longitude,
+                      sign_of(entry.longitude), entry.retrograde ? "R" : " "});
+  if (houses) {
+    text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
+                            : std::string(kHousePicture.size(), ' ');
+  }
+  // A value too wide for its picture (no longitude, a damaged record) is
+  // cut so that the columns stay where they are.
+  return fit_text(text, column_heading(houses).size());
+}
+
+std::string column_heading(bool houses) {
+  return std::string(kColumnHeading) + (houses ? std::string(kHouseHeading) : "");
+}
+
+std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart) {
+  const bool houses = has_house_cusps(chart);
+  const std::vector<ListedPlacement> entries = listed_placements(chart);
+  // As few rows as three columns allow, the columns filled in turn.
+  const std::size_t rows = (entries.size() + 2) / 3;
+  std::vector<std::vector<std::string>> texts(rows);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    texts[i % rows].push_back(placement_text(entries[i], houses));
+  return texts;
+}
+
+std::vector<std::string> cusp_lines(const ChartRecord& chart) {
+  if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
+  const HouseCusps cusps = chart_cusps(chart);
+  std::vector<std::string> lines;
+  for (int first : {1, 7}) {
+    std::vector<std::string> texts;
+    for (int house = first; house < first + 6; ++house) {
+      texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
+    }
+    lines.push_back(joined(texts, kCuspGap));
+  }
+  return lines;
+}
+
+void draw_chart_display(int number, const ChartRecord& chart) {
+  show_cursor(false);
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+
+  const std::array<std::string, 3> heading = heading_lines(number, chart);
+  const std::string number_text = print_using(kNumberPicture, {number});
+  FASTPRT(number_text, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(remove_trailing_blanks(chart.Name), kHeadingRow,
+          kHeadingColumn + static_cast<int>(number_text.size()), attribute_of(14, 1));
+  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+
+  const bool houses = has_house_cusps(chart);
+  MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
+  std::string headings(static_cast<std::size_t>(kListRight - kEntryColumns[0] + 1), ' ');
+  for (const int column : kEntryColumns) {
+    const std::string heading_text = column_heading(houses);
+    headings.replace(static_cast<std::size_t>(column - kEntryColumns[0]), heading_text.size(),
+                     heading_text);
+  }
+  draw_bar(kListTop, remove_trailing_blanks(headings), kEntryColumns[0]);
+  const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
+  FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
+  FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
+
+  const std::vector<std::vector<std::string>> rows = placement_rows(chart);
+  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), kEntryColumns[column],
+              attribute_of(0, 3));
+    }
+  }
+
+  MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
+  draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
+  const std::vector<std::string> cusps = cusp_lines(chart);
+  for (std::size_t line = 0; line < cusps.size(); ++line) {
+    FASTPRT(cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
+  }
+
+  draw_key_bar(kDisplayKeyRow, kDisplayKeyColumn, kDisplayKeys, 14, 1);
+}
+
+std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
+  const std::array<std::string, 3> heading = heading_lines(number, chart);
+  std::vector<std::string> lines(heading.begin(), heading.end());
+  lines.emplace_back();
+  const bool houses = has_house_cusps(chart);
+  const std::string one_heading = column_heading(houses);
+  lines.push_back(joined({one_heading, one_heading, one_heading}, column_gap(houses)));
+  for (const std::vector<std::string>& row : placement_rows(chart))
+    lines.push_back(joined(row, column_gap(houses)));
+  lines.emplace_back();
+  lines.emplace_back(kCuspTitle);
+  for (const std::string& line : cusp_lines(chart)) lines.push_back(line);
+  return lines;
+}
+
+namespace {
+
+// --- The flow ------------------------------------------------------------------
+
+void start_values(ProgramState& program) {
+  program.form.value(kTableField) = program.settings.config.DefaultTable;
+  program.form.value(kPrinterField) = "N";
+}
+
+// The report as one printer job, handed over when the files are closed.
+void print_chart(int number, const ChartRecord& chart) {
+  for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
+  LPRINT_FORM_FEED();
+  close_all_files();
+}
+
+// The display's keys until F2, which starts the program over.
+Next display_keys(ProgramState& program, int number, const ChartRecord& chart) {
+  for (;;) {
+    Key key;
+    ONECHR(key);
+    if (key == keys::F2) return kDone;
+    if (key == keys::F9) {
+      int status = 0;
+      PCHECK(status);
+      if (status == kPrinterReadyResult) {
+        print_chart(number, chart);
+      } else {
+        message_box(kPrinterNotReady, program.buffer);
+      }
+    } else if (key == keys::F10) {
+      shell_sequence(program.settings, program.buffer);
+    } else {
+      FWEET();
+    }
+  }
+}
+
+// F1: the checks in the order of the analysis programs (the chart number,
+// the printer, the table, the number against the count), then the display.
+Next display_chart(ProgramState& program, int, const std::string&) {
+  const int number = chart_number(program.form.value(kNumberField));
+  if (number < 1) {
+    message_box(kNumberBelowOne, program.buffer);
+    return kGoOn;
+  }
+  if (!printer_check_at_process(program)) return kGoOn;
+  std::optional<DataTable> table = open_table_for_process(program, {number});
+  if (!table) return kGoOn;
+  const std::optional<ChartRecord> chart = ReadChart(*table, number);
+  CloseTable(*table);
+  if (!chart) {
+    message_box(kUnreadable, program.buffer);
+    return kGoOn;
+  }
+  draw_chart_display(number, *chart);
+  if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
+  return display_keys(program, number, *chart);
+}
+
+constexpr KeyAction kKeys[] = {
+    {keys::F1, display_chart},   {keys::F2, leave_program},      {keys::F3, find_chart},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
+};
+
+}  // namespace
+
+void run_one() { run_program(kProfile, kKeys, start_values); }
+
+}  // namespace quor

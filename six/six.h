@@ -1,0 +1,85 @@
+// SIX: a chart calculated from birth data with the Swiss Ephemeris and
+// appended to a data table.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/chart_record.h"
+#include "common/user_defaults.h"
+#include "six/birth_data.h"
+#include "six/ephemeris.h"
+
+namespace quor::six {
+
+// The program: form, calculation, result screen, save; F2 back to the menu.
+void run_six();
+
+// The user's defaults from "user.def" (common/user_defaults.h).
+using quor::kFirstRunDefaults;
+using quor::parse_user_defaults;
+using quor::UserDefaults;
+inline constexpr int kUserDefaultCount = kDefaultCount;
+// "user.def" of the current directory (in any case), or the first-run
+// values when it is missing, unreadable or short. The file is only read.
+UserDefaults read_user_defaults();
+
+// The switches of the defaults: placements 12 to 16, 17 to 24 and the
+// cusps 2 to 6 are calculated when their switch is "Y" (or "y").
+struct Switches {
+  bool asteroids = true, cusps = true, uranians = false;
+};
+Switches switches_of(const UserDefaults& defaults);
+
+// The form's start values: place, zone and house system from the defaults
+// (a house number outside 1 to 9 starts as 9), "T", the default table.
+FormValues start_values(const UserDefaults& defaults, std::string_view default_table);
+
+// The request to the ephemeris for checked birth data.
+ChartRequest chart_request(const BirthData& data, const Switches& switches);
+
+// The record of a calculated chart: birth data as typed (a chart at 00.00
+// as 24.00 of the day before), "G", the house system's name, the Julian
+// day in Aux1, daily motions in BodyAux with "R" where negative, the
+// ayanamsa in Aux2 (0 tropical), the ARMC in Aux3, Reserved blank. A
+// calculated longitude that would be stored as 0 is stored as 0.00001.
+ChartRecord chart_record(const BirthData& data, const ChartPositions& positions);
+
+// Appending a chart to the table file (a DOS name): a missing or empty
+// table is created holding this chart alone; the record is written in one
+// piece, and a failed write leaves the table as it was.
+struct SaveResult {
+  bool saved = false;
+  int number = 0;      // the chart's number in the table
+  std::string reason;  // why it was not saved
+};
+SaveResult append_chart(const std::string& file_name, const ChartRecord& chart);
+
+// --- Screen texts --------------------------------------------------------
+
+// The result screen's heading: the label; date, local time and zone;
+// place, house system and zodiac.
+std::array<std::string, 3> result_heading(const BirthData& data);
+// The line naming the placements the library could not calculate; empty
+// when there are none.
+std::string failure_line(const ChartPositions& positions);
+// One placement of the result screen: abbreviation, "###.##", sign
+// notation and "R" for a retrograde body; blanks for a value not
+// calculated. 19 characters.
+std::string placement_cell(const ChartRecord& chart, int placement);
+
+inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
+inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
+inline constexpr std::string_view kHousesFailed = "These Houses Fail At That Latitude.";
+inline constexpr std::string_view kEssentialFailed = "The Sun Or Moon Could Not Be Calculated.";
+inline constexpr std::string_view kNotSaved = "The Chart Could Not Be Saved.";
+inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
+
+// The message and the field a calculation that gave no chart is reported
+// with (0: the field that was current); nothing for a calculated chart.
+std::optional<Refusal> calculation_refusal(const ChartPositions& positions);
+
+}  // namespace quor::six
