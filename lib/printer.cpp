@@ -77,6 +77,13 @@ void LPRINT_FORM_FEED() { print_bytes("\f"); }
 
 bool printer_job_open() { return printer_job().open; }
 
+void end_print_job() {
+  PrinterJob& job = printer_job();
+  if (!job.open) return;
+  unregister_open_file(&job);
+  submit_job();
+}
+
 std::string take_printer_notice() { return platform::backend().take_printer_notice(); }
 
 }  // namespace quor

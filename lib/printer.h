@@ -29,6 +29,10 @@ void LPRINT(std::string_view text);       // no line end
 void LPRINT_LINE(std::string_view text);  // text then CR LF
 void LPRINT_FORM_FEED();                  // character 12
 bool printer_job_open();
+// Hands the job printed so far to the printer now, for a program that
+// prints a report and stays on its screen (a result display): the paper
+// comes out without waiting for the files to be closed.
+void end_print_job();
 
 // What the printer has to tell the user about the jobs handed to it, read
 // once the files are closed: "Printed To LPT1.PRN In This Directory." after
