@@ -203,8 +203,7 @@ void TerminalBackend::set_pen(const CellStyle& style) {
   if (pen_known_ && same_style(pen_, style)) return;
   // An attribute or a colour can only be taken away by starting afresh.
   bool reset = !pen_known_ || (pen_.bold && !style.bold) || (pen_.blink && !style.blink) ||
-               (pen_.reverse && !style.reverse) ||
-               (style.foreground < 0 && pen_.foreground >= 0) ||
+               (pen_.reverse && !style.reverse) || (style.foreground < 0 && pen_.foreground >= 0) ||
                (style.background < 0 && pen_.background >= 0);
   if (reset) {
     append_capability(out_, sgr0_);
@@ -278,7 +277,8 @@ void TerminalBackend::paint_rows() {
         std::size_t rewrite = 0;
         bool same_pen = true;
         for (int gap = at_column_; gap < column && same_pen; ++gap) {
-          same_pen = same_style(styles_[shown[gap].attribute], pen_) && narrow_[shown[gap].character];
+          same_pen =
+              same_style(styles_[shown[gap].attribute], pen_) && narrow_[shown[gap].character];
           rewrite += glyph_bytes_[shown[gap].character].size();
         }
         if (same_pen && rewrite < movement_cost(row, column)) {
@@ -301,8 +301,8 @@ void TerminalBackend::paint_notice() {
   std::vector<std::string> lines = wrapped(too_small_notice(columns_, rows_), columns_);
   for (std::size_t line = 0; line < lines.size() && static_cast<int>(line) < rows_; ++line) {
     for (std::size_t column = 0; column < lines[line].size(); ++column) {
-      put_glyph(static_cast<std::uint8_t>(lines[line][column]), CellStyle{},
-                static_cast<int>(line), static_cast<int>(column));
+      put_glyph(static_cast<std::uint8_t>(lines[line][column]), CellStyle{}, static_cast<int>(line),
+                static_cast<int>(column));
     }
   }
   notice_shown_ = true;

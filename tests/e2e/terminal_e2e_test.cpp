@@ -455,7 +455,8 @@ TEST_F(TerminalProbe, SmallTerminalAtStartIsAskedToGrowAndKeysWaitForIt) {
   tmux_ = std::make_unique<TmuxSession>(
       directory_.path(), std::string("while [ ! -e go ]; do sleep 0.05; done; ") + kProbeCommand);
   tmux_->resize(70, 24);
-  ASSERT_TRUE(tmux_->wait_for([&] { return tmux_->format("#{pane_width}x#{pane_height}") == "70x24"; }));
+  ASSERT_TRUE(
+      tmux_->wait_for([&] { return tmux_->format("#{pane_width}x#{pane_height}") == "70x24"; }));
   const std::filesystem::path output = directory_.path() / "output.log";
   tmux_->record_output(output);
   directory_.write_file("go", "");
@@ -524,12 +525,14 @@ TEST_F(TerminalProbe, UpdatesOfOnlyWhatChangedShowTheDisplayExactly) {
       if (row == 5) continue;  // the key line
       for (int column = 0; column < 80; ++column) {
         auto byte = [](const std::string& hex, int at) {
-          return static_cast<std::uint8_t>(std::stoi(hex.substr(static_cast<std::size_t>(at * 2), 2), nullptr, 16));
+          return static_cast<std::uint8_t>(
+              std::stoi(hex.substr(static_cast<std::size_t>(at * 2), 2), nullptr, 16));
         };
         const std::uint8_t attribute = byte(attributes, column);
         const std::uint8_t character = byte(characters, column);
         const platform::CellStyle style = platform::cell_style(attribute, c.depth);
-        const ScreenCell& cell = shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        const ScreenCell& cell =
+            shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         char32_t glyph = platform::cp437_to_unicode(character);
         bool same = cell.character == glyph && cell.foreground == style.foreground &&
                     cell.background == style.background && cell.bold == style.bold &&

@@ -74,7 +74,8 @@ void scramble() {
     for (int i = 0; i < length && column + i < 80; i += 1 + static_cast<int>(next(3))) {
       quor::platform::Cell& cell =
           terminal.display()[static_cast<std::size_t>(row * 80 + column + i)];
-      if (kind != 1) cell.character = static_cast<std::uint8_t>(kCharacters[next(kCharacters.size())]);
+      if (kind != 1)
+        cell.character = static_cast<std::uint8_t>(kCharacters[next(kCharacters.size())]);
       if (kind != 0) cell.attribute = attribute;
     }
     terminal.flush();
@@ -84,7 +85,8 @@ void scramble() {
   for (int row = 0; row < 25; ++row) {
     std::string attributes, characters;
     for (int column = 0; column < 80; ++column) {
-      const quor::platform::Cell& cell = terminal.display()[static_cast<std::size_t>(row * 80 + column)];
+      const quor::platform::Cell& cell =
+          terminal.display()[static_cast<std::size_t>(row * 80 + column)];
       std::snprintf(buffer, sizeof buffer, "%02X", cell.attribute);
       attributes += buffer;
       std::snprintf(buffer, sizeof buffer, "%02X", cell.character);

@@ -3,6 +3,8 @@
 // cursor, and what its sounds cost. Each test runs the backend with stdin
 // and stdout on the pseudo-terminal and checks what was sent afterwards,
 // once the test's own output is back on its stdout.
+#include "platform/terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,7 +29,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/terminal.h"
 
 namespace quor::platform {
 namespace {
