@@ -478,6 +478,16 @@ TEST_F(TerminalProbe, SmallTerminalAtStartIsAskedToGrowAndKeysWaitForIt) {
   EXPECT_EQ(logged_keys(), std::vector<std::string>{"7A"});
 }
 
+// Forty seconds of melody that no one can hear (an effect, then the error
+// signal, which rings the bell at once): the next key answers at once.
+TEST_F(TerminalProbe, InaudibleSoundsDoNotHoldUpTheKeys) {
+  start();
+  type("l");
+  tmux_->send_text("z");
+  EXPECT_TRUE(tmux_->wait_for_text("KEY 2: 7A", 5s)) << tmux_->screen();
+  EXPECT_NE(tmux_->screen().find("PLAYED"), std::string::npos) << tmux_->screen();
+}
+
 // A terminal that cannot place the cursor is refused with one line, before
 // anything is drawn or the line settings are touched.
 TEST_F(TerminalProbe, TerminalThatCannotPlaceTheCursorIsRefused) {
