@@ -79,8 +79,9 @@ std::string HeadlessBackend::printed() const {
   return all;
 }
 
-void HeadlessBackend::run_shell(const std::string& announcement) {
+bool HeadlessBackend::run_shell(const std::string& announcement) {
   shells_.push_back(announcement);
+  return !shell_fails_;
 }
 
 std::string HeadlessBackend::hand_over(const std::string& path) {

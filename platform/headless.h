@@ -54,7 +54,7 @@ class HeadlessBackend final : public Backend {
   void keep_printer_jobs(bool keep) { keep_jobs_ = keep; }
   std::optional<DiskFigures> disk_space() override { return disk_; }
   void set_disk_space(std::optional<DiskFigures> figures) { disk_ = figures; }
-  void run_shell(const std::string& announcement) override;
+  bool run_shell(const std::string& announcement) override;
   std::string hand_over(const std::string& path) override;
   [[noreturn]] void end_program(int status) override;
   void flush() override {}
@@ -73,6 +73,8 @@ class HeadlessBackend final : public Backend {
   std::uint64_t printed_bytes() const { return printed_bytes_; }  // kept or not
   int printer_queries() const { return printer_queries_; }
   const std::vector<std::string>& shells() const { return shells_; }
+  // From now on the shell cannot be started (still recorded in shells()).
+  void fail_shell(bool fail = true) { shell_fails_ = fail; }
   const std::string& handed_over_to() const { return handed_over_to_; }
   // Hand-over fails with this reason instead of stopping the program.
   void fail_hand_over(std::string reason) { hand_over_failure_ = std::move(reason); }
@@ -109,6 +111,7 @@ class HeadlessBackend final : public Backend {
   std::vector<Sound> sounds_;
   std::vector<std::string> printer_jobs_;
   std::vector<std::string> shells_;
+  bool shell_fails_ = false;
   std::string handed_over_to_;
   std::string hand_over_failure_;
 };

@@ -99,7 +99,9 @@ class Backend {
   // Waits without reading the keyboard, showing the display first.
   virtual void sleep(double seconds) = 0;
 
-  // Plays the steps and returns when they have sounded.
+  // Plays the steps and returns when they have sounded. Where nothing can
+  // be heard (no tone device) an effect takes no time; the error signal
+  // still makes itself heard (the terminal bell).
   virtual void play(const std::vector<ToneStep>& steps, SoundKind kind) = 0;
 
   // Printer on LPT1:.
@@ -116,9 +118,11 @@ class Backend {
   // Free space of the current directory's file system (there is one drive).
   virtual std::optional<DiskFigures> disk_space() = 0;
 
-  // Runs the user's shell interactively on the normal screen, after showing
-  // the announcement there, and repaints the display afterwards.
-  virtual void run_shell(const std::string& announcement) = 0;
+  // Runs the user's shell interactively on a cleared screen of the suite's
+  // own (the user's screen and scroll-back stay as they were), after showing
+  // the announcement there, and repaints the display afterwards. False when
+  // the shell could not be started.
+  virtual bool run_shell(const std::string& announcement) = 0;
 
   // Starts the program file `path` (in the current directory) in place of
   // this one. Returns only when it could not be started, with the reason.

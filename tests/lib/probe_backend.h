@@ -35,7 +35,7 @@ class ProbeBackend final : public platform::Backend {
   std::uint8_t printer_status() override { return platform::kPrinterReady; }
   void printer_submit(int) override {}
   std::optional<platform::DiskFigures> disk_space() override { return std::nullopt; }
-  void run_shell(const std::string&) override {}
+  bool run_shell(const std::string&) override { return true; }
   std::string hand_over(const std::string&) override { return "not here"; }
   [[noreturn]] void end_program(int) override { std::abort(); }
   void flush() override {}
