@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -19,6 +20,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/cp437.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
@@ -207,6 +210,106 @@ void BM_OneCellChange(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_OneCellChange)->Unit(benchmark::kMicrosecond);
+
+// The bytes of the smallest plain sequence that draws a whole screen under
+// xterm-256color from a cleared terminal: the cursor sent home once, the
+// cells in order (the right margin wraps to the next row), and a colour
+// code only where the foreground or the background changes, each on its
+// own. No terminal draws it in less without scrolling tricks.
+std::size_t smallest_screen_bytes(const DisplayMemory& screen) {
+  using quor::platform::ColourDepth;
+  using quor::platform::terminal_colour;
+  std::size_t bytes = 3;  // ESC [ H
+  int foreground = -1;
+  int background = -1;
+  for (const Cell& cell : screen) {
+    int want_foreground = terminal_colour(cell.attribute & 15, ColourDepth::colours_256);
+    int want_background = terminal_colour((cell.attribute >> 4) & 7, ColourDepth::colours_256);
+    if (want_foreground != foreground) {
+      bytes += std::string("\x1b[38;5;" + std::to_string(want_foreground) + "m").size();
+      foreground = want_foreground;
+    }
+    if (want_background != background) {
+      bytes += std::string("\x1b[48;5;" + std::to_string(want_background) + "m").size();
+      background = want_background;
+    }
+    std::string glyph;
+    quor::platform::append_utf8(glyph, quor::platform::cp437_to_unicode(cell.character));
+    bytes += glyph.size();
+  }
+  return bytes;
+}
+
+// A whole module screen drawn afresh (after a resize the terminal's picture
+// is unknown), against the smallest sequence that draws it.
+void BM_FirstPaintModuleScreen(benchmark::State& state) {
+  const DisplayMemory screen = module_screen(0);
+  run_on_pty(state, [&](PseudoTerminal& pty) {
+    quor::platform::Backend& terminal = quor::platform::backend();
+    terminal.display() = screen;
+    terminal.flush();
+    pty.bytes_since_last();
+    std::size_t total = 0;
+    for (auto _ : state) {
+      // The resize handler's flag: the next flush repaints everything.
+      std::raise(SIGWINCH);
+      terminal.flush();
+      state.PauseTiming();
+      total += pty.bytes_since_last();
+      state.ResumeTiming();
+    }
+    const double per_paint = static_cast<double>(total) / static_cast<double>(state.iterations());
+    state.counters["bytes_per_paint"] = benchmark::Counter(per_paint);
+    state.counters["smallest_bytes"] =
+        benchmark::Counter(static_cast<double>(smallest_screen_bytes(screen)));
+    state.counters["ratio_to_smallest"] =
+        benchmark::Counter(per_paint / static_cast<double>(smallest_screen_bytes(screen)));
+  });
+}
+BENCHMARK(BM_FirstPaintModuleScreen)->Unit(benchmark::kMicrosecond);
+
+// Typing into a field of a module screen: each character is echoed in the
+// field's colours (15 on 5) and the block cursor moves on one column. The
+// count is of the second and later characters of the field; starting the
+// field over is not counted.
+void BM_TypedCharacter(benchmark::State& state) {
+  constexpr int kRow = 13, kColumn = 31, kWidth = 8;
+  constexpr std::uint8_t kEcho = 0x5F;
+  run_on_pty(state, [&](PseudoTerminal& pty) {
+    quor::platform::Backend& terminal = quor::platform::backend();
+    terminal.display() = module_screen(0);
+    terminal.show_cursor(true);
+    auto type = [&](int at, char character) {
+      terminal.display()[static_cast<std::size_t>((kRow - 1) * kColumns + kColumn - 1 + at)] =
+          Cell{static_cast<std::uint8_t>(character), kEcho};
+      terminal.place_cursor(kRow, kColumn + at + 1);
+      terminal.flush();
+    };
+    int typed = kWidth;
+    std::size_t total = 0;
+    for (auto _ : state) {
+      if (typed == kWidth) {
+        state.PauseTiming();
+        for (int at = 0; at < kWidth; ++at) {
+          terminal.display()[static_cast<std::size_t>((kRow - 1) * kColumns + kColumn - 1 + at)] =
+              Cell{' ', kEcho};
+        }
+        type(0, 'A');
+        pty.bytes_since_last();
+        typed = 1;
+        state.ResumeTiming();
+      }
+      type(typed, static_cast<char>('B' + typed));
+      ++typed;
+      state.PauseTiming();
+      total += pty.bytes_since_last();
+      state.ResumeTiming();
+    }
+    state.counters["bytes_per_character"] =
+        benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
+  });
+}
+BENCHMARK(BM_TypedCharacter)->Unit(benchmark::kMicrosecond);
 
 // The library reports every change; between waits the backend sends at most
 // one frame per 1/60 s, so a long run of small changes costs few flushes.

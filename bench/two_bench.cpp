@@ -2,6 +2,10 @@
 // for a 100,000-chart one: the time of a page should not depend on the size
 // of the table. Each run lists 21 pages (20 keys at the page pauses, then
 // the script ends at the 21st pause).
+//
+// And the memory of a whole printed listing, of 1,000 and of 100,000
+// charts: the peak resident size of the process while it lists and prints
+// (the job is spooled, so the peak should not grow with the table).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -62,6 +66,54 @@ void BM_TwoPage(benchmark::State& state) {
       kListedPages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TwoPage)->Arg(330)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double status_bytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+// Starts the peak resident size afresh from the present one.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_TwoPrintedListing(benchmark::State& state) {
+  const int charts = static_cast<int>(state.range(0));
+  ListDirectory directory(charts);
+  const int pages = (charts + 14) / 15;
+  double start = 0, peak = 0, printed = 0;
+  for (auto _ : state) {
+    quor::platform::HeadlessBackend machine;
+    machine.keep_printer_jobs(false);  // the bytes are counted, not kept
+    quor::platform::install_backend(&machine);
+    machine.type(quor::platform::keys::Down);
+    machine.type_text("Y");
+    machine.type(quor::platform::keys::Enter);
+    machine.type(quor::platform::keys::F1);
+    for (int page = 0; page < pages; ++page) machine.type(quor::platform::keys::Space);
+    reset_peak();
+    start = status_bytes("VmRSS");
+    try {
+      quor::run_two();
+    } catch (const quor::platform::ProgramStopped&) {
+    }
+    peak = status_bytes("VmHWM");
+    printed = static_cast<double>(machine.printed_bytes());
+    quor::platform::install_backend(nullptr);
+  }
+  constexpr double kMegabyte = 1024.0 * 1024.0;
+  state.counters["peak_rss_MB"] = peak / kMegabyte;
+  state.counters["peak_growth_MB"] = (peak - start) / kMegabyte;
+  state.counters["printed_MB"] = printed / kMegabyte;
+}
+// One run each, the small table first: a peak is only a peak once.
+BENCHMARK(BM_TwoPrintedListing)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -131,16 +131,21 @@ void help_window(const HelpWindowStyle& style, std::span<const std::string_view>
   if (sound && !style.sounds_inside) oh ? OH2() : ZOUT2();
 }
 
-void shell_sequence(const Settings& settings, ScreenBuffer& buffer) {
+bool try_shell_sequence(const Settings& settings, ScreenBuffer& buffer) {
   SAVESCRN(1, buffer);
   COLOR(10, 0);
   CLS();
   if (settings.sound) ZOUT1();
   PRINT_LINE(kShellAnnouncement);
   COLOR(7, 0);
-  run_shell(kShellAnnouncement);
+  const bool started = run_shell(kShellAnnouncement);
   RESTSCRN(1, buffer);
   if (settings.sound) ZOUT2();
+  return started;
+}
+
+void shell_sequence(const Settings& settings, ScreenBuffer& buffer) {
+  if (!try_shell_sequence(settings, buffer)) message_box(kShellNotStarted, buffer);
 }
 
 void exit_sequence() {

@@ -42,10 +42,15 @@ void help_window(const HelpWindowStyle& style, std::span<const std::string_view>
 // does not stop the clock. Sleeps in between: no busy waiting.
 bool wait_key_or_timeout(double timeout);
 
-// F10: the user's shell, and back to the screen as it was.
+// F10: the user's shell, and back to the screen as it was. A shell that
+// could not be started is reported in the message box.
 void shell_sequence(const Settings& settings, ScreenBuffer& buffer);
+// The same without the report: false when the shell could not be started
+// (the screen is back as it was), for a caller with a box of its own.
+bool try_shell_sequence(const Settings& settings, ScreenBuffer& buffer);
 inline constexpr std::string_view kShellAnnouncement =
     "Quor-5.0 To DOS Shell.   Type EXIT To Return.";
+inline constexpr std::string_view kShellNotStarted = "The Shell Could Not Be Started.";
 
 // F2: colours 7 on 0, files closed, screen cleared, the menu started.
 [[noreturn]] void exit_sequence();

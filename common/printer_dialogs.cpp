@@ -27,4 +27,9 @@ bool printer_check_at_process(ProgramState& state) {
   return false;
 }
 
+void show_printer_notice(ScreenBuffer& buffer) {
+  const std::string notice = take_printer_notice();
+  if (!notice.empty()) message_box(notice, buffer);
+}
+
 }  // namespace quor

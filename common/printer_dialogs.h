@@ -1,5 +1,6 @@
 // The printer check at processing start of the programs that print a
-// report they compute (EIGHT, PICTON, FIVE, ONE).
+// report they compute (EIGHT, PICTON, FIVE, ONE), and the printer's notice
+// after a job.
 #pragma once
 
 #include "common/runner.h"
@@ -12,5 +13,13 @@ namespace quor {
 // made current and the fields redrawn as the profile says, and false. True
 // when printing may go ahead (or is not asked for).
 bool printer_check_at_process(ProgramState& state);
+
+// After the files were closed: what the printer has to tell about the jobs
+// it took (that they went to the file LPT1.PRN, once in a run), in the
+// module's message box; nothing when there is nothing to say. The runner's
+// start-up calls it, so a program whose job is handed over there needs
+// nothing more; one that closes its files and stays on its screen calls it
+// itself.
+void show_printer_notice(ScreenBuffer& buffer);
 
 }  // namespace quor

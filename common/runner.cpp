@@ -1,6 +1,7 @@
 #include "common/runner.h"
 
 #include "common/module.h"
+#include "common/printer_dialogs.h"
 #include "lib/open_files.h"
 
 namespace quor {
@@ -36,6 +37,8 @@ void start_up(ProgramState& state, void (*start_values)(ProgramState&)) {
   state.form = make_form(state.profile.fields, state.settings.colour);
   if (start_values) start_values(state);
   draw_form(state.form);
+  // A job of the last run was handed over by the close above.
+  show_printer_notice(state.buffer);
 }
 
 void run_program(const ProgramProfile& profile, std::span<const KeyAction> keys,

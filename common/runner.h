@@ -60,7 +60,8 @@ struct KeyAction {
 
 // Files closed, settings read as the profile strips them, the module
 // screen, the form made and given its start values (start_values may be
-// null), then drawn.
+// null), then drawn; then the printer's notice about a job handed over by
+// the close, if it has one.
 void start_up(ProgramState& state, void (*start_values)(ProgramState&));
 
 // Runs start_up and the field loop, again and again: every run that is done

@@ -1,5 +1,7 @@
 #include "housegrid/printing.h"
 
+#include "common/printer_dialogs.h"
+
 #include <string>
 
 #include "common/form.h"
@@ -90,7 +92,11 @@ void print_report_with_progress(const HouseGridReport& report) {
 void print_house_grid(const HouseGridReport& report, ScreenBuffer& printing_buffer) {
   if (!printing_attempt_dialog(printing_buffer)) return;
   print_report_with_progress(report);
+  // The display stays on the screen: the report goes to the printer now,
+  // not when the display is left.
+  end_print_job();
   RESTSCRN(kPrintingBuffer, printing_buffer);
+  show_printer_notice(printing_buffer);
 }
 
 }  // namespace quor

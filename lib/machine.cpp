@@ -35,7 +35,9 @@ void BEEP() {
   backend().play({{800, platform::kTicksPerSecond / 4}}, platform::SoundKind::error_signal);
 }
 
-void run_shell(std::string_view announcement) { backend().run_shell(std::string(announcement)); }
+bool run_shell(std::string_view announcement) {
+  return backend().run_shell(std::string(announcement));
+}
 
 std::string hand_over(std::string_view file_name) {
   return backend().hand_over(platform::resolve(file_name));

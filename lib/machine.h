@@ -29,9 +29,9 @@ void wait_elapsed(double seconds);
 // rings the terminal bell where there is no tone device.
 void BEEP();
 
-// The user's shell on the normal screen after the announcement; the display
-// is shown again afterwards.
-void run_shell(std::string_view announcement);
+// The user's shell on a cleared screen after the announcement; the display
+// is shown again afterwards. False when the shell could not be started.
+bool run_shell(std::string_view announcement);
 // Starts the program file of the current directory (any case) in place of
 // this one. Returns only when it could not be started, with the reason.
 std::string hand_over(std::string_view file_name);

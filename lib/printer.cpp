@@ -3,7 +3,9 @@
 #include <string>
 
 #include "lib/open_files.h"
+#include "lib/sound.h"
 #include "platform/platform.h"
+#include "platform/spool_file.h"
 
 namespace quor {
 
@@ -11,10 +13,11 @@ namespace {
 
 constexpr int kNotReady = 1, kIoError = 8, kNotSelected = 16, kOutOfPaper = 32;
 
-// The bytes between opening and closing the printer. It is one of the
-// program's open files, so that closing all files hands it over, once.
+// The bytes between opening and closing the printer, spooled to a file so
+// that a long listing costs no memory. It is one of the program's open
+// files, so that closing all files hands it over, once.
 struct PrinterJob {
-  std::string bytes;
+  platform::SpoolFile spool;
   bool open = false;
 };
 
@@ -25,10 +28,16 @@ PrinterJob& printer_job() {
 
 void submit_job() {
   PrinterJob& job = printer_job();
-  std::string bytes = std::move(job.bytes);
-  job.bytes.clear();
   job.open = false;
-  if (!bytes.empty()) platform::backend().printer_submit(bytes);
+  const int bytes = job.spool.size() > 0 ? job.spool.finish() : -1;
+  if (bytes >= 0) {
+    platform::backend().printer_submit(bytes);
+  } else if (!job.spool.complete()) {
+    // Neither the disk nor the memory could hold the whole job: a part of
+    // it is not printed as if it were the listing.
+    FWEET();
+  }
+  job.spool.discard();
 }
 
 void print_bytes(std::string_view bytes) {
@@ -37,7 +46,7 @@ void print_bytes(std::string_view bytes) {
     register_open_file(&job, submit_job);
     job.open = true;
   }
-  job.bytes += bytes;
+  job.spool.append(bytes);
 }
 
 }  // namespace
@@ -67,5 +76,14 @@ void LPRINT_LINE(std::string_view text) {
 void LPRINT_FORM_FEED() { print_bytes("\f"); }
 
 bool printer_job_open() { return printer_job().open; }
+
+void end_print_job() {
+  PrinterJob& job = printer_job();
+  if (!job.open) return;
+  unregister_open_file(&job);
+  submit_job();
+}
+
+std::string take_printer_notice() { return platform::backend().take_printer_notice(); }
 
 }  // namespace quor

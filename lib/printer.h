@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quor {
@@ -22,10 +23,21 @@ void PCHECK(int& status);
 // Printing: text goes into the current job (opened by the first byte),
 // lines end in CR LF. The job is handed to the printer exactly once, when
 // the program closes its files (close_all_files, also when a listing is
-// left midway); a job without bytes is not sent.
+// left midway); a job without bytes is not sent. Until then it waits in a
+// temporary file with no name, not in memory.
 void LPRINT(std::string_view text);       // no line end
 void LPRINT_LINE(std::string_view text);  // text then CR LF
 void LPRINT_FORM_FEED();                  // character 12
 bool printer_job_open();
+// Hands the job printed so far to the printer now, for a program that
+// prints a report and stays on its screen (a result display): the paper
+// comes out without waiting for the files to be closed.
+void end_print_job();
+
+// What the printer has to tell the user about the jobs handed to it, read
+// once the files are closed: "Printed To LPT1.PRN In This Directory." after
+// the first job of a run that went there for want of a printer; empty when
+// there is nothing to say. Taking it clears it.
+std::string take_printer_notice();
 
 }  // namespace quor

@@ -310,6 +310,11 @@ void problem_box(Menu& menu, std::string_view text) {
   if (menu.settings.sound) ZHOUP();
 }
 
+// F10; a shell that cannot be started is reported in the Problem box.
+void shell(Menu& menu, Buffer number) {
+  if (!try_shell_sequence(menu.settings, menu.buffer(number))) problem_box(menu, kShellNotStarted);
+}
+
 // A module that is there and not empty replaces the menu. A missing one is
 // reported and the menu goes on; an empty file of its name is removed, so
 // the test leaves nothing behind.
@@ -408,7 +413,7 @@ void sub_menu_loop(Menu& menu) {
     if (is_help_key(key)) {
       show_help(menu);
     } else if (key == keys::F10) {
-      shell_sequence(menu.settings, menu.buffer(kSubMenuBuffer));
+      shell(menu, kSubMenuBuffer);
     } else if (int step = movement(key); step != 0) {
       move_highlight(menu, step);
     } else if (key == keys::F2) {
@@ -435,7 +440,7 @@ void sub_menu_loop(Menu& menu) {
       continue;
     }
     if (key == keys::F10) {
-      shell_sequence(menu.settings, menu.buffer(kMainBuffer));
+      shell(menu, kMainBuffer);
       continue;
     }
     if (int step = movement(key); step != 0) {

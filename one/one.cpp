@@ -333,7 +333,7 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// The report as one printer job, handed over when the files are closed.
+// The report as one printer job, handed over at once (the files are closed).
 void print_chart(int number, const ChartRecord& chart) {
   for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
   LPRINT_FORM_FEED();
@@ -351,6 +351,7 @@ Next display_keys(ProgramState& program, int number, const ChartRecord& chart) {
       PCHECK(status);
       if (status == kPrinterReadyResult) {
         print_chart(number, chart);
+        show_printer_notice(program.buffer);
       } else {
         message_box(kPrinterNotReady, program.buffer);
       }

@@ -1,5 +1,8 @@
 #include "platform/headless.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 
 namespace quor::platform {
@@ -56,7 +59,19 @@ void HeadlessBackend::play(const std::vector<ToneStep>& steps, SoundKind kind) {
   sleep(total / kTicksPerSecond);
 }
 
-void HeadlessBackend::printer_submit(const std::string& job) { printer_jobs_.push_back(job); }
+void HeadlessBackend::printer_submit(int job) {
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t got = read(job, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    printed_bytes_ += static_cast<std::uint64_t>(got);
+    if (keep_jobs_) bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (keep_jobs_) printer_jobs_.push_back(std::move(bytes));
+  if (fallback_file_) job_went_to_fallback_file();
+}
 
 std::string HeadlessBackend::printed() const {
   std::string all;
@@ -64,8 +79,9 @@ std::string HeadlessBackend::printed() const {
   return all;
 }
 
-void HeadlessBackend::run_shell(const std::string& announcement) {
+bool HeadlessBackend::run_shell(const std::string& announcement) {
   shells_.push_back(announcement);
+  return !shell_fails_;
 }
 
 std::string HeadlessBackend::hand_over(const std::string& path) {

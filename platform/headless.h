@@ -4,6 +4,7 @@
 // hand-over.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -39,12 +40,21 @@ class HeadlessBackend final : public Backend {
   double steady_seconds() override { return now_; }
   void sleep(double seconds) override;
   void play(const std::vector<ToneStep>& steps, SoundKind kind) override;
-  std::uint8_t printer_status() override { return printer_status_; }
+  std::uint8_t printer_status() override {
+    ++printer_queries_;
+    return printer_status_;
+  }
   void set_printer_status(std::uint8_t status) { printer_status_ = status; }
-  void printer_submit(const std::string& job) override;
+  void printer_submit(int job) override;
+  // Jobs are taken as the terminal takes them when nothing was set up and
+  // CUPS has no destination: into the file LPT1.PRN (here: captured).
+  void print_to_fallback_file(bool fallback) { fallback_file_ = fallback; }
+  // Off: jobs are read and counted but not kept (for long jobs whose
+  // memory is measured).
+  void keep_printer_jobs(bool keep) { keep_jobs_ = keep; }
   std::optional<DiskFigures> disk_space() override { return disk_; }
   void set_disk_space(std::optional<DiskFigures> figures) { disk_ = figures; }
-  void run_shell(const std::string& announcement) override;
+  bool run_shell(const std::string& announcement) override;
   std::string hand_over(const std::string& path) override;
   [[noreturn]] void end_program(int status) override;
   void flush() override {}
@@ -70,7 +80,11 @@ class HeadlessBackend final : public Backend {
   void clear_sounds() { sounds_.clear(); }
   const std::vector<std::string>& printer_jobs() const { return printer_jobs_; }
   std::string printed() const;  // all jobs joined
+  std::uint64_t printed_bytes() const { return printed_bytes_; }  // kept or not
+  int printer_queries() const { return printer_queries_; }
   const std::vector<std::string>& shells() const { return shells_; }
+  // From now on the shell cannot be started (still recorded in shells()).
+  void fail_shell(bool fail = true) { shell_fails_ = fail; }
   const std::string& handed_over_to() const { return handed_over_to_; }
   // Hand-over fails with this reason instead of stopping the program.
   void fail_hand_over(std::string reason) { hand_over_failure_ = std::move(reason); }
@@ -99,10 +113,15 @@ class HeadlessBackend final : public Backend {
   double idle_limit_ = 3600;
   int video_mode_ = 3;
   std::uint8_t printer_status_ = kPrinterReady;
+  int printer_queries_ = 0;
+  bool fallback_file_ = false;
+  bool keep_jobs_ = true;
+  std::uint64_t printed_bytes_ = 0;
   std::optional<DiskFigures> disk_ = DiskFigures{4, 40000, 512};
   std::vector<Sound> sounds_;
   std::vector<std::string> printer_jobs_;
   std::vector<std::string> shells_;
+  bool shell_fails_ = false;
   std::string handed_over_to_;
   std::string hand_over_failure_;
   int stop_signal_ = 0;

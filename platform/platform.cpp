@@ -13,6 +13,12 @@ Backend::Backend() {
   for (Cell& cell : display_) cell = Cell{' ', 7};
 }
 
+void Backend::job_went_to_fallback_file() {
+  if (fallback_told_) return;
+  fallback_told_ = true;
+  printer_notice_ = std::string(kFallbackPrinterNotice);
+}
+
 Backend& backend() {
   if (installed == nullptr) {
     std::fputs("quor: no platform backend installed\n", stderr);

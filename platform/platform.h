@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/key.h"
@@ -54,6 +56,10 @@ inline constexpr std::uint8_t kPrinterReady = 0x90;        // not busy, selected
 inline constexpr std::uint8_t kPrinterNotSelected = 0x80;  // bit 4 clear
 inline constexpr std::uint8_t kPrinterIoError = 0x98;      // selected, I/O error
 
+// Said once in a run, after the first job that went to the file LPT1.PRN
+// because no printer was set up and CUPS has no destination.
+inline constexpr std::string_view kFallbackPrinterNotice = "Printed To LPT1.PRN In This Directory.";
+
 class Backend {
  public:
   Backend();
@@ -93,20 +99,30 @@ class Backend {
   // Waits without reading the keyboard, showing the display first.
   virtual void sleep(double seconds) = 0;
 
-  // Plays the steps and returns when they have sounded.
+  // Plays the steps and returns when they have sounded. Where nothing can
+  // be heard (no tone device) an effect takes no time; the error signal
+  // still makes itself heard (the terminal bell).
   virtual void play(const std::vector<ToneStep>& steps, SoundKind kind) = 0;
 
   // Printer on LPT1:.
   virtual std::uint8_t printer_status() = 0;
-  // One finished job (all bytes between opening and closing the printer).
-  virtual void printer_submit(const std::string& job) = 0;
+  // One finished job: `job` is an open file holding all bytes between
+  // opening and closing the printer, positioned at the first; the service
+  // reads it to its end and leaves it open.
+  virtual void printer_submit(int job) = 0;
+  // What the printer service left for the user to read about the jobs it
+  // took, to be shown once the program has closed its files (empty: nothing
+  // to say). Taking it clears it.
+  std::string take_printer_notice() { return std::exchange(printer_notice_, {}); }
 
   // Free space of the current directory's file system (there is one drive).
   virtual std::optional<DiskFigures> disk_space() = 0;
 
-  // Runs the user's shell interactively on the normal screen, after showing
-  // the announcement there, and repaints the display afterwards.
-  virtual void run_shell(const std::string& announcement) = 0;
+  // Runs the user's shell interactively on a cleared screen of the suite's
+  // own (the user's screen and scroll-back stay as they were), after showing
+  // the announcement there, and repaints the display afterwards. False when
+  // the shell could not be started.
+  virtual bool run_shell(const std::string& announcement) = 0;
 
   // Starts the program file `path` (in the current directory) in place of
   // this one. Returns only when it could not be started, with the reason.
@@ -131,12 +147,19 @@ class Backend {
   // show long runs of output at a limited frame rate between waits.
   virtual void display_changed() {}
 
+ protected:
+  // Told by the printer service after a job went to the file LPT1.PRN in
+  // place of a printer: the first such job of the run leaves the notice.
+  void job_went_to_fallback_file();
+
  private:
   DisplayMemory display_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_visible_ = false;
   std::uint8_t colour_ = 7;
+  std::string printer_notice_;
+  bool fallback_told_ = false;
 };
 
 // The backend every routine uses; installed once by main() or by a test.

@@ -25,6 +25,9 @@
 #include "platform/temporary_files.h"
 #include "platform/terminal_backend.h"
 
+// Last: its macros name capabilities after common words.
+#include <term.h>
+
 namespace quor::platform {
 
 namespace terminal_detail {
@@ -33,10 +36,29 @@ namespace {
 
 constexpr int kEscapeDelayMs = 25;
 
+// Whether the terminal type can place the cursor, asked of terminfo before
+// curses touches the terminal: empty when it can, else why the suite cannot
+// run on it.
+std::string missing_capabilities() {
+  const char* type = std::getenv("TERM");
+  std::string name = type != nullptr ? type : "";
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    return "cannot use the terminal type \"" + name + "\"";
+  }
+  bool can_place = capability("cup") != nullptr;
+  del_curterm(cur_term);
+  if (can_place) return {};
+  return "the terminal \"" + name +
+         "\" cannot place the cursor (it has no cursor addressing); start the suite in a "
+         "terminal that can, such as xterm-256color";
+}
+
 }  // namespace
 
 std::string TerminalBackend::start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "the suite needs a terminal";
+  if (std::string missing = missing_capabilities(); !missing.empty()) return missing;
   have_original_settings = tcgetattr(STDIN_FILENO, &original_settings) == 0;
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
@@ -66,14 +88,16 @@ std::string TerminalBackend::start() {
     if (key_defined("\033\t") == 0) define_key("\033\t", KEY_BTAB);
   }
   block_cursor_ = capability("Ss");
-  set_up_colours();
-  for (int code = 0; code < 256; ++code) {
-    auto byte = static_cast<std::uint8_t>(code);
-    glyphs_[byte] = utf8_ ? static_cast<wchar_t>(cp437_to_unicode(byte))
-                          : static_cast<wchar_t>(cp437_to_ascii(byte));
-  }
+  set_up_output();
   build_reset_sequence();
-  too_small_ = LINES < kRows || COLS < kColumns;
+  // Curses clears the screen once and is left with nothing to update: from
+  // here on the picture is drawn by this backend, and curses, which believes
+  // the cursor home, never repaints.
+  wnoutrefresh(stdscr);
+  doupdate();
+  read_size();
+  forget_terminal_state();
+  ask_for_full_size();
   shown_valid_ = false;
   notice_shown_ = false;
   block_cursor_sent = 0;

@@ -76,9 +76,9 @@ class TerminalBackend final : public Backend {
   void sleep(double seconds) override;
   void play(const std::vector<ToneStep>& steps, SoundKind kind) override;
   std::uint8_t printer_status() override;
-  void printer_submit(const std::string& job) override;
+  void printer_submit(int job) override;
   std::optional<DiskFigures> disk_space() override;
-  void run_shell(const std::string& announcement) override;
+  bool run_shell(const std::string& announcement) override;
   std::string hand_over(const std::string& path) override;
   [[noreturn]] void end_program(int status) override;
   int pending_stop() override { return stop_signal; }
@@ -87,27 +87,71 @@ class TerminalBackend final : public Backend {
   void display_changed() override;
 
  private:
-  void set_up_colours();
+  void set_up_output();
   void build_reset_sequence();
   void check_stop() const;
+  void read_size();
   void take_new_size();
+  void ask_for_full_size();
+
+  // The output of one update, collected in out_ and sent at once. The
+  // backend draws with terminfo strings of its own, so that an update sends
+  // only what changed: the cursor is moved only when it does not already
+  // stand there, and only the parts of the colours and attributes that
+  // differ from those in force are set.
+  void send_output();
+  void forget_terminal_state();
+  void move_to(int row, int column);
+  std::size_t movement_cost(int row, int column) const;
+  void set_pen(const CellStyle& style);
+  void put_glyph(std::uint8_t code, const CellStyle& style, int row, int column);
+  void clear_in(const CellStyle& style);
   void paint_rows();
   void paint_notice();
   void place_terminal_cursor();
+  // Before curses writes again (endwin, the end): attributes normal and the
+  // cursor home, where curses believes it is.
+  void hand_back_to_curses();
+
   std::optional<Key> take_key();
   // Waits until input is readable (when `for_input`), the wake pipe fires
   // or `seconds` pass (negative: no limit).
   void wait_for_event(double seconds, bool for_input);
   void wait_seconds(double seconds);
-  void write_announcement(const std::string& announcement);
+  void paint_shell_screen(const std::string& announcement);
 
   SCREEN* screen_ = nullptr;
   bool active_ = false;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::monochrome;
-  std::array<wchar_t, 256> glyphs_{};
-  std::array<attr_t, 256> attributes_{};
-  std::array<short, 256> pairs_{};
+  // Per attribute byte its look; per character code its bytes, and whether
+  // the terminal advances one column for it.
+  std::array<CellStyle, 256> styles_{};
+  std::array<std::string, 256> glyph_bytes_{};
+  std::array<bool, 256> narrow_{};
+  // Terminfo strings (nullptr when the terminal lacks one).
+  const char* cup_ = nullptr;
+  const char* cuf_ = nullptr;
+  const char* setaf_ = nullptr;
+  const char* setab_ = nullptr;
+  const char* sgr0_ = nullptr;
+  const char* bold_ = nullptr;
+  const char* blink_ = nullptr;
+  const char* reverse_ = nullptr;
+  const char* clear_ = nullptr;
+  bool back_colour_erase_ = false;
+  // Writing the bottom right cell scrolls a terminal with automatic margins
+  // that does not hold the cursor at the margin.
+  bool last_cell_scrolls_ = false;
+  int rows_ = kRows;
+  int columns_ = kColumns;
+  // Where the terminal's cursor stands (-1: not known) and the pen it
+  // writes with (pen_known_ false: not known).
+  int at_row_ = -1;
+  int at_column_ = -1;
+  CellStyle pen_{};
+  bool pen_known_ = false;
+  std::string out_;
   DisplayMemory shown_{};
   bool shown_valid_ = false;
   bool too_small_ = false;

@@ -1,7 +1,8 @@
 // The terminal backend's input and waiting: keys read through curses and
-// turned into DOS codes, waits on the terminal and the wake pipe with their
-// deadlines, sleep and the timing of sounds, the clocks, and ending when
-// the terminal has gone away.
+// turned into DOS codes (none while the size notice shows), waits on the
+// terminal and the wake pipe with their deadlines, sleep, the bell that
+// stands in for the sounds, the clocks, and ending when the terminal has
+// gone away.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -68,7 +69,14 @@ Key TerminalBackend::read_key(double timeout) {
   }
   double deadline = monotonic_seconds() + timeout;
   for (;;) {
-    if (std::optional<Key> key = take_key()) return *key;
+    if (window_resized) flush();
+    if (std::optional<Key> key = take_key()) {
+      if (!too_small_) return *key;
+      // The program's screen is hidden behind the size notice: a key would
+      // act on what nobody sees. It is refused with the bell.
+      beep();
+      continue;
+    }
     check_stop();
     double remaining = -1;
     if (timeout >= 0) {
@@ -95,13 +103,15 @@ void TerminalBackend::sleep(double seconds) {
 }
 
 void TerminalBackend::play(const std::vector<ToneStep>& steps, SoundKind kind) {
+  (void)steps;
+  check_stop();
+  // No tone device in a terminal: the error signal becomes the bell, shown
+  // with the screen it belongs to. The other effects cannot be heard, and
+  // an effect nobody hears takes no time: waiting out its length would only
+  // hold up the typing.
+  if (kind != SoundKind::error_signal) return;
   flush();
-  // No tone device in a terminal: the error signal becomes the bell, the
-  // other effects keep only their timing.
-  if (kind == SoundKind::error_signal) beep();
-  double ticks = 0;
-  for (const ToneStep& step : steps) ticks += step.ticks;
-  wait_seconds(ticks / kTicksPerSecond);
+  beep();
 }
 
 double TerminalBackend::seconds_since_midnight() {

@@ -1,19 +1,24 @@
-// The terminal backend's painting: colour pairs and attributes for the 256
-// attribute bytes, each row compared with what the terminal already shows
-// and only the changed runs handed to curses, the cursor and its block
-// shape, the notice for a too small terminal, and the frame-rate limit
-// while the program keeps writing.
+// The terminal backend's painting: the look of the 256 attribute bytes,
+// each row compared with what the terminal already shows and only the
+// changed cells sent, with the cursor moved and the colours set only where
+// they differ from what is in force; the cursor and its block shape, the
+// notice for a too small terminal, and the frame-rate limit while the
+// program keeps writing. Curses keeps the keyboard and the line settings;
+// the picture is drawn here from terminfo strings, so that nothing is sent
+// twice (curses resets the attributes after every update).
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/terminal_backend.h"
@@ -23,7 +28,41 @@ namespace quor::platform::terminal_detail {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
-constexpr std::string_view kTooSmallNotice = "Please make this terminal at least 80 x 25.";
+
+bool same_style(const CellStyle& a, const CellStyle& b) {
+  return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+         a.blink == b.blink && a.reverse == b.reverse;
+}
+
+// The notice's words broken into lines of at most `width` characters.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  for (std::string& each : lines) {
+    if (static_cast<int>(each.size()) > width) each.resize(static_cast<std::size_t>(width));
+  }
+  return lines;
+}
+
+std::string too_small_notice(int columns, int rows) {
+  return "Please make this terminal at least " + std::to_string(kColumns) + " x " +
+         std::to_string(kRows) + ". It is " + std::to_string(columns) + " x " +
+         std::to_string(rows) + ".";
+}
 
 }  // namespace
 
@@ -47,77 +86,210 @@ void append_capability(std::string& out, const char* value) {
   }
 }
 
-void TerminalBackend::set_up_colours() {
+void TerminalBackend::set_up_output() {
   const char* no_color = std::getenv("NO_COLOR");
   bool declined = no_color != nullptr && *no_color != '\0';
+  cup_ = capability("cup");
+  cuf_ = capability("cuf");
+  setaf_ = capability("setaf");
+  setab_ = capability("setab");
+  sgr0_ = capability("sgr0");
+  bold_ = capability("bold");
+  blink_ = capability("blink");
+  reverse_ = capability("rev");
+  clear_ = capability("clear");
+  back_colour_erase_ = tigetflag("bce") > 0;
+  last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  int colours = tigetnum("colors");
   depth_ = ColourDepth::monochrome;
-  if (has_colors() && !declined && start_color() == OK) depth_ = colour_depth(COLORS, false);
-
-  // One pair per foreground/background combination, numbered so that light
-  // grey on black comes last: a terminal with too few pairs (the Linux
-  // console has 64 for its 64 combinations) shows it in pair 0, its own
-  // default, which is that very combination.
-  int foregrounds = depth_ == ColourDepth::colours_8 ? 8 : 16;
-  int combinations = foregrounds * 8;
+  if (!declined && colours > 0 && setaf_ != nullptr && setab_ != nullptr) {
+    depth_ = colour_depth(colours, false);
+  }
   for (int attribute = 0; attribute < 256; ++attribute) {
     auto byte = static_cast<std::uint8_t>(attribute);
-    CellStyle style = cell_style(byte, depth_);
-    attr_t flags = A_NORMAL;
-    if (style.bold) flags |= A_BOLD;
-    if (style.blink) flags |= A_BLINK;
-    if (style.reverse) flags |= A_REVERSE;
-    attributes_[byte] = flags;
-    pairs_[byte] = 0;
-    if (depth_ == ColourDepth::monochrome) continue;
-    int foreground = (attribute & 15) % foregrounds;
-    int background = (attribute >> 4) & 7;
-    int index = combinations - 1 - (background * foregrounds + (foreground ^ 7));
-    int pair = index + 1;
-    if (pair >= COLOR_PAIRS) continue;
-    init_pair(static_cast<short>(pair), static_cast<short>(style.foreground),
-              static_cast<short>(style.background));
-    pairs_[byte] = static_cast<short>(pair);
+    styles_[byte] = cell_style(byte, depth_);
+    std::string bytes;
+    wchar_t glyph = 0;
+    if (utf8_) {
+      glyph = static_cast<wchar_t>(cp437_to_unicode(byte));
+      append_utf8(bytes, static_cast<char32_t>(glyph));
+    } else {
+      char ascii = cp437_to_ascii(byte);
+      glyph = static_cast<wchar_t>(static_cast<unsigned char>(ascii));
+      bytes = std::string(1, ascii);
+    }
+    glyph_bytes_[byte] = bytes;
+    // A character the locale takes as wide (or of no width) leaves the
+    // terminal's column unknown after it.
+    narrow_[byte] = !utf8_ || wcwidth(glyph) == 1;
   }
+}
+
+void TerminalBackend::read_size() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    rows_ = LINES;
+    columns_ = COLS;
+  }
+  too_small_ = rows_ < kRows || columns_ < kColumns;
 }
 
 void TerminalBackend::take_new_size() {
   window_resized = 0;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resize_term(size.ws_row, size.ws_col);
-  }
-  too_small_ = LINES < kRows || COLS < kColumns;
+  read_size();
   shown_valid_ = false;
   notice_shown_ = false;
-  clearok(curscr, TRUE);
+  forget_terminal_state();
+}
+
+// The xterm request to resize the window, sent once at start-up to a
+// terminal of the ANSI family; others never see it, and terminals that do
+// not resize on request ignore it.
+void TerminalBackend::ask_for_full_size() {
+  if (!too_small_ || cup_ == nullptr || std::strncmp(cup_, "\033[", 2) != 0) return;
+  std::string request = "\033[8;" + std::to_string(std::max(rows_, kRows)) + ";" +
+                        std::to_string(std::max(columns_, kColumns)) + "t";
+  write_all(STDOUT_FILENO, request.data(), request.size());
+}
+
+void TerminalBackend::forget_terminal_state() {
+  at_row_ = -1;
+  at_column_ = -1;
+  pen_known_ = false;
+}
+
+void TerminalBackend::send_output() {
+  if (out_.empty()) return;
+  write_all(STDOUT_FILENO, out_.data(), out_.size());
+  out_.clear();
+}
+
+std::size_t TerminalBackend::movement_cost(int row, int column) const {
+  if (row == at_row_ && column == at_column_) return 0;
+  if (row == at_row_ && column == 0) return 1;  // carriage return
+  std::string move;
+  if (row == at_row_ && column > at_column_ && at_column_ >= 0 && cuf_ != nullptr) {
+    append_capability(move, tiparm(cuf_, column - at_column_));
+    std::string absolute;
+    append_capability(absolute, tiparm(cup_, row, column));
+    return std::min(move.size(), absolute.size());
+  }
+  append_capability(move, tiparm(cup_, row, column));
+  return move.size();
+}
+
+void TerminalBackend::move_to(int row, int column) {
+  if (row == at_row_ && column == at_column_) return;
+  if (row == at_row_ && column == 0) {
+    out_ += '\r';
+  } else {
+    std::string absolute;
+    append_capability(absolute, tiparm(cup_, row, column));
+    if (row == at_row_ && column > at_column_ && at_column_ >= 0 && cuf_ != nullptr) {
+      std::string forward;
+      append_capability(forward, tiparm(cuf_, column - at_column_));
+      if (forward.size() < absolute.size()) absolute = forward;
+    }
+    out_ += absolute;
+  }
+  at_row_ = row;
+  at_column_ = column;
+}
+
+void TerminalBackend::set_pen(const CellStyle& style) {
+  if (pen_known_ && same_style(pen_, style)) return;
+  // An attribute or a colour can only be taken away by starting afresh.
+  bool reset = !pen_known_ || (pen_.bold && !style.bold) || (pen_.blink && !style.blink) ||
+               (pen_.reverse && !style.reverse) || (style.foreground < 0 && pen_.foreground >= 0) ||
+               (style.background < 0 && pen_.background >= 0);
+  if (reset) {
+    append_capability(out_, sgr0_);
+    pen_ = CellStyle{};
+    pen_known_ = true;
+  }
+  if (style.bold && !pen_.bold) append_capability(out_, bold_);
+  if (style.blink && !pen_.blink) append_capability(out_, blink_);
+  if (style.reverse && !pen_.reverse) append_capability(out_, reverse_);
+  if (style.foreground >= 0 && style.foreground != pen_.foreground) {
+    append_capability(out_, tiparm(setaf_, style.foreground));
+  }
+  if (style.background >= 0 && style.background != pen_.background) {
+    append_capability(out_, tiparm(setab_, style.background));
+  }
+  pen_ = style;
+}
+
+void TerminalBackend::put_glyph(std::uint8_t code, const CellStyle& style, int row, int column) {
+  // The bottom right cell would scroll such a terminal: it stays as it is.
+  if (last_cell_scrolls_ && row == rows_ - 1 && column == columns_ - 1) return;
+  move_to(row, column);
+  set_pen(style);
+  out_ += glyph_bytes_[code];
+  if (!narrow_[code] || at_column_ + 1 >= columns_) {
+    // At the right margin the next character may go either way.
+    at_row_ = -1;
+    at_column_ = -1;
+  } else {
+    ++at_column_;
+  }
+}
+
+// The whole terminal blank in the style's background, the cursor home.
+void TerminalBackend::clear_in(const CellStyle& style) {
+  CellStyle blank{};
+  blank.background = style.background;
+  if (clear_ != nullptr && (blank.background < 0 || back_colour_erase_)) {
+    set_pen(blank);
+    append_capability(out_, clear_);
+    at_row_ = 0;
+    at_column_ = 0;
+  } else {
+    // No clearing in colour here: blanks written over every row.
+    if (clear_ != nullptr) {
+      set_pen(CellStyle{});
+      append_capability(out_, clear_);
+      at_row_ = 0;
+      at_column_ = 0;
+    }
+    for (int row = 0; row < rows_; ++row) {
+      for (int column = 0; column < columns_; ++column) put_glyph(' ', blank, row, column);
+    }
+  }
+  move_to(0, 0);
 }
 
 void TerminalBackend::paint_rows() {
   if (!shown_valid_) {
-    werase(stdscr);
+    clear_in(CellStyle{});
     notice_shown_ = false;
   }
-  std::array<cchar_t, kColumns> run{};
   for (int row = 0; row < kRows; ++row) {
     const Cell* cells = &display()[static_cast<std::size_t>(row * kColumns)];
     Cell* shown = &shown_[static_cast<std::size_t>(row * kColumns)];
-    int column = 0;
-    while (column < kColumns) {
-      if (shown_valid_ && cells[column] == shown[column]) {
-        ++column;
-        continue;
+    for (int column = 0; column < kColumns; ++column) {
+      if (shown_valid_ && cells[column] == shown[column]) continue;
+      // Short runs of unchanged cells in the pen in force are written
+      // again where that is cheaper than moving past them.
+      if (at_row_ == row && at_column_ >= 0 && at_column_ < column && pen_known_) {
+        std::size_t rewrite = 0;
+        bool same_pen = true;
+        for (int gap = at_column_; gap < column && same_pen; ++gap) {
+          same_pen =
+              same_style(styles_[shown[gap].attribute], pen_) && narrow_[shown[gap].character];
+          rewrite += glyph_bytes_[shown[gap].character].size();
+        }
+        if (same_pen && rewrite < movement_cost(row, column)) {
+          const CellStyle pen = pen_;
+          for (int gap = at_column_; gap < column; ++gap) {
+            put_glyph(shown[gap].character, pen, row, gap);
+          }
+        }
       }
-      int first = column;
-      int length = 0;
-      while (column < kColumns && (!shown_valid_ || cells[column] != shown[column])) {
-        wchar_t text[2] = {glyphs_[cells[column].character], L'\0'};
-        setcchar(&run[static_cast<std::size_t>(length)], text, attributes_[cells[column].attribute],
-                 pairs_[cells[column].attribute], nullptr);
-        shown[column] = cells[column];
-        ++length;
-        ++column;
-      }
-      mvwadd_wchnstr(stdscr, row, first, run.data(), length);
+      put_glyph(cells[column].character, styles_[cells[column].attribute], row, column);
+      shown[column] = cells[column];
     }
   }
   shown_valid_ = true;
@@ -125,9 +297,14 @@ void TerminalBackend::paint_rows() {
 
 void TerminalBackend::paint_notice() {
   if (notice_shown_) return;
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(),
-             std::min(static_cast<int>(kTooSmallNotice.size()), COLS));
+  clear_in(CellStyle{});
+  std::vector<std::string> lines = wrapped(too_small_notice(columns_, rows_), columns_);
+  for (std::size_t line = 0; line < lines.size() && static_cast<int>(line) < rows_; ++line) {
+    for (std::size_t column = 0; column < lines[line].size(); ++column) {
+      put_glyph(static_cast<std::uint8_t>(lines[line][column]), CellStyle{}, static_cast<int>(line),
+                static_cast<int>(column));
+    }
+  }
   notice_shown_ = true;
   shown_valid_ = false;
 }
@@ -137,8 +314,9 @@ void TerminalBackend::place_terminal_cursor() {
   if (visible) {
     int row = std::clamp(cursor_row(), 1, kRows) - 1;
     int column = std::clamp(cursor_column(), 1, kColumns) - 1;
-    wmove(stdscr, row, column);
+    move_to(row, column);
   }
+  send_output();
   if (visible != cursor_on_) {
     // Without Ss, "very visible" is the block on the terminals that have
     // one (the Linux console).
@@ -146,6 +324,14 @@ void TerminalBackend::place_terminal_cursor() {
     cursor_on_ = visible;
     if (visible) block_cursor_sent = 0;
   }
+}
+
+void TerminalBackend::hand_back_to_curses() {
+  append_capability(out_, sgr0_);
+  pen_ = CellStyle{};
+  pen_known_ = true;
+  move_to(0, 0);
+  send_output();
 }
 
 void TerminalBackend::flush() {
@@ -158,8 +344,6 @@ void TerminalBackend::flush() {
     paint_rows();
   }
   place_terminal_cursor();
-  wnoutrefresh(stdscr);
-  doupdate();
   // A steady block where the terminal can be told so: curs_set(2) gives a
   // block on hardly any terminal today.
   if (cursor_on_ && !block_cursor_sent && block_cursor_ != nullptr) {

@@ -238,6 +238,7 @@ void TerminalBackend::stop(bool terminal_gone) {
   if (!active_) return;
   active_ = false;
   if (!terminal_gone) {
+    hand_back_to_curses();
     endwin();
     restore_cursor_shape();
   }

@@ -137,13 +137,16 @@ bool list_table(ProgramState& program) {
     large_message_box(kNoTable, program.buffer);
     return false;
   }
+  // The printer is asked only when the listing is to be printed.
   const bool printing = program.form.value(2) == "Y";
-  int status = 0;
-  PCHECK(status);
-  if (printing && status != 0) {
-    CloseTable(opening.table);
-    large_message_box(kPrinterNotReady, program.buffer);
-    return false;
+  if (printing) {
+    int status = 0;
+    PCHECK(status);
+    if (status != 0) {
+      CloseTable(opening.table);
+      large_message_box(kPrinterNotReady, program.buffer);
+      return false;
+    }
   }
 
   if (printing) {

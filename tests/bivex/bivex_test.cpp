@@ -298,6 +298,9 @@ TEST(Bivex, F9PrintsTheDisplayOnTheScreen) {
   // The screen is given back after printing.
   EXPECT_EQ(after->text(4, 65, 9), "1: 10CA00") << after->screen_dump();
   EXPECT_EQ(after->row(11).find("Printing"), std::string::npos);
+  // Each report reaches the printer when it is printed, while the display
+  // is still on the screen.
+  EXPECT_EQ(after->backend().printer_jobs().size(), 2u);
 
   auto s = session_after({ann(), bob()}, printed_both + std::vector<Key>{keys::F2, keys::F2});
   EXPECT_EQ(s->backend().handed_over_to(), "quor5.bin");
@@ -311,7 +314,7 @@ TEST(Bivex, F9PrintsTheDisplayOnTheScreen) {
   ASSERT_NE(feed, std::string::npos);
   EXPECT_EQ(printed.find("Chart Of \"ANN\" And \"BOB\" In \"ANN's\" Houses.\r\n"), feed + 1);
   EXPECT_EQ(printed.back(), '\f');
-  EXPECT_EQ(s->backend().printer_jobs().size(), 1u);
+  EXPECT_EQ(s->backend().printer_jobs().size(), 2u);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2 * 55);
   // In BOB's houses BOB's Sun is printed sign first in house 1.

@@ -321,6 +321,48 @@ TEST(ShellSequence, AnnouncesRunsTheShellAndRestoresTheScreen) {
   }
 }
 
+// The shell cannot be started: the user is told in the message box, and
+// after a key the screen is as it was before F10.
+TEST(ShellSequence, AShellThatCannotStartIsReportedInTheMessageBox) {
+  for (bool sound : {false, true}) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    Session waiting;
+    waiting.backend().display() = filled_screen();
+    waiting.backend().fail_shell();
+    ScreenBuffer buffer{};
+    // Stopped at the message box's wait for a key.
+    std::optional<ProgramStopped> stopped =
+        stopped_in([&] { shell_sequence(colour_settings(sound), buffer); });
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_EQ(stopped->why, ProgramStopped::Why::script_exhausted);
+    EXPECT_EQ(waiting.text(12, 20, 31), "The Shell Could Not Be Started.");
+    EXPECT_EQ(waiting.attribute(12, 20), 0x4E);
+    EXPECT_EQ(waiting.text(13, 20, 30), "Hit Any Key To Continue. . . .");
+
+    Session session;
+    session.backend().display() = filled_screen();
+    const platform::DisplayMemory before = session.backend().display();
+    session.backend().fail_shell();
+    session.backend().type("x");
+    EXPECT_FALSE(stopped_in([&] { shell_sequence(colour_settings(sound), buffer); }));
+    EXPECT_EQ(session.backend().shells().size(), 1u);
+    EXPECT_EQ(session.backend().keys_left(), 0u);
+    EXPECT_EQ(session.backend().display(), before);
+  }
+}
+
+TEST(ShellSequence, TryShellSequenceLeavesTheReportToTheCaller) {
+  Session session;
+  session.backend().display() = filled_screen();
+  const platform::DisplayMemory before = session.backend().display();
+  ScreenBuffer buffer{};
+  EXPECT_TRUE(try_shell_sequence(colour_settings(false), buffer));
+  session.backend().fail_shell();
+  EXPECT_FALSE(try_shell_sequence(colour_settings(false), buffer));
+  EXPECT_EQ(session.backend().display(), before);
+  EXPECT_EQ(session.backend().shells().size(), 2u);
+}
+
 TEST(ExitSequence, ClosesFilesClearsTheScreenAndStartsTheMenu) {
   Session session;
   session.write_file("QUOR5.BIN", "");

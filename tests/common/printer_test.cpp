@@ -1,7 +1,11 @@
 #include "common/printer_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +97,104 @@ TEST_F(PrinterJobTest, EmptyJobIsNotSubmitted) {
   LPRINT("");
   close_all_files();
   EXPECT_TRUE(session_.backend().printer_jobs().empty());
+}
+
+// Resident memory of this process, in bytes.
+long resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+  }
+  return -1;
+}
+
+// The open files of this process that lie in `directory` (a file with no
+// name shows as its directory's path with the mark "(deleted)").
+int open_files_in(const std::filesystem::path& directory) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.rfind(directory.string() + "/", 0) == 0) ++count;
+  }
+  return count;
+}
+
+// A long job waits in a file, not in memory: 32 MB printed cost a few
+// hundred kilobytes at most, and every byte still reaches the printer.
+TEST_F(PrinterJobTest, LongJobIsSpooledNotHeldInMemory) {
+  constexpr long kLines = 400'000;
+  const std::string line(78, 'L');
+  session_.backend().keep_printer_jobs(false);
+  const long before = resident_bytes();
+  for (long n = 0; n < kLines; ++n) LPRINT_LINE(line);
+  const long growth = resident_bytes() - before;
+  EXPECT_LT(growth, 4L * 1024 * 1024) << "resident memory grew by " << growth << " bytes";
+  close_all_files();
+  EXPECT_EQ(session_.backend().printed_bytes(), static_cast<std::uint64_t>(kLines * 80));
+}
+
+// The spool has no name from the start, so no way out (SIGKILL included)
+// can leave it behind; closing the job closes it.
+TEST_F(PrinterJobTest, SpoolIsANamelessFileInTheTemporaryDirectory) {
+  const std::filesystem::path spool_directory = session_.directory() / "tmp";
+  std::filesystem::create_directory(spool_directory);
+  const char* old = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("TMPDIR", spool_directory.c_str(), 1);
+
+  const std::string line(1000, 'x');
+  for (int n = 0; n < 200; ++n) LPRINT_LINE(line);
+  EXPECT_EQ(open_files_in(spool_directory), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(spool_directory));
+  close_all_files();
+  EXPECT_EQ(open_files_in(spool_directory), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(spool_directory));
+  ASSERT_EQ(session_.backend().printer_jobs().size(), 1u);
+  EXPECT_EQ(session_.backend().printed().size(), 200u * 1002);
+
+  if (saved) {
+    setenv("TMPDIR", saved->c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+// Jobs that went to LPT1.PRN for want of a printer: the first of the run
+// says so, once; printing to a printer says nothing.
+TEST_F(PrinterJobTest, FallbackFileIsNamedOnceInARun) {
+  LPRINT_LINE("to the printer");
+  close_all_files();
+  EXPECT_EQ(take_printer_notice(), "");
+
+  session_.backend().print_to_fallback_file(true);
+  EXPECT_EQ(take_printer_notice(), "");  // nothing printed there yet
+  LPRINT_LINE("first");
+  close_all_files();
+  EXPECT_EQ(take_printer_notice(), "Printed To LPT1.PRN In This Directory.");
+  EXPECT_EQ(take_printer_notice(), "");
+  LPRINT_LINE("second");
+  close_all_files();
+  EXPECT_EQ(take_printer_notice(), "");
+  EXPECT_EQ(session_.backend().printer_jobs().size(), 3u);
+}
+
+// The notice in the module's message box; nothing drawn when there is none.
+TEST_F(PrinterJobTest, NoticeIsShownInTheMessageBox) {
+  ScreenBuffer buffer{};
+  const platform::DisplayMemory before = session_.backend().display();
+  show_printer_notice(buffer);
+  EXPECT_EQ(session_.backend().display(), before);
+
+  session_.backend().print_to_fallback_file(true);
+  LPRINT_LINE("job");
+  close_all_files();
+  try {
+    show_printer_notice(buffer);  // waits for a key the script does not hold
+  } catch (const ProgramStopped&) {
+  }
+  const std::string notice = "Printed To LPT1.PRN In This Directory.";
+  EXPECT_NE(session_.row(12).find(notice), std::string::npos) << session_.screen_dump();
 }
 
 class PrinterCheckTest : public ::testing::Test {

@@ -154,6 +154,76 @@ TEST_F(MenuEndToEnd, MissingModuleShowsTheProblemBox) {
   EXPECT_FALSE(dir.has_file("BIVEX.EXE"));
 }
 
+// F10: the announcement alone on a cleared screen (none of what the user
+// had on the terminal before the suite), the shell there, and the menu back
+// exactly as it was; the shell's session is gone when the suite has ended.
+TEST_F(MenuEndToEnd, ShellRunsOnAClearedScreenAndTheMenuComesBack) {
+  TmuxSession tmux(dir.path(),
+                   "export SHELL=/bin/sh; echo BUILD OUTPUT OF THE USER; ./QUOR5.BIN; "
+                   "echo SUITE ENDED; exec sleep 600");
+  ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
+  ASSERT_TRUE(tmux.wait_until_still());
+  std::vector<std::string> main_menu = tmux.rows();
+
+  tmux.send_key("F10");
+  ASSERT_TRUE(tmux.wait_for_text("Quor-5.0 To DOS Shell.")) << tmux.screen();
+  EXPECT_EQ(tmux.row(1), "Quor-5.0 To DOS Shell.   Type EXIT To Return.");
+  EXPECT_EQ(tmux.cell(1, 1).pc_foreground(), 10);
+  EXPECT_EQ(tmux.screen().find("BUILD OUTPUT"), std::string::npos) << tmux.screen();
+  EXPECT_TRUE(tmux.alternate_screen());
+  tmux.send_text("echo SHELL-WAS-HERE");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("SHELL-WAS-HERE")) << tmux.screen();
+  tmux.send_text("exit");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+  EXPECT_EQ(tmux.rows(), main_menu);
+
+  tmux.send_key("Escape");
+  ASSERT_TRUE(tmux.wait_for_text("Distribution Policy")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+  tmux.send_key("x");
+  ASSERT_TRUE(tmux.wait_for_text("SUITE ENDED")) << tmux.screen();
+  const std::string screen = tmux.screen();
+  EXPECT_NE(screen.find("BUILD OUTPUT OF THE USER"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SHELL-WAS-HERE"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("To DOS Shell"), std::string::npos) << screen;
+}
+
+TEST_F(MenuEndToEnd, ShellThatCannotStartIsReportedInTheProblemBox) {
+  TmuxSession tmux(dir.path(), "export SHELL=/nonexistent/shell; ./QUOR5.BIN");
+  ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
+  ASSERT_TRUE(tmux.wait_until_still());
+  std::vector<std::string> main_menu = tmux.rows();
+
+  tmux.send_key("F10");
+  ASSERT_TRUE(tmux.wait_for_text("The Shell Could Not Be Started.")) << tmux.screen();
+  EXPECT_NE(tmux.row(11).find("Problem"), std::string::npos) << tmux.screen();
+  tmux.send_key("x");
+  ASSERT_TRUE(wait_for_text_gone(tmux, "Could Not Be Started")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+  EXPECT_EQ(tmux.rows(), main_menu);
+}
+
+// Keys typed while the terminal is too small act on nothing: Down and 1
+// would have opened a sub-menu nobody saw.
+TEST_F(MenuEndToEnd, KeysDoNothingWhileTheTerminalIsTooSmall) {
+  TmuxSession tmux(dir.path(), "./QUOR5.BIN");
+  ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
+  ASSERT_TRUE(tmux.wait_until_still());
+  std::vector<std::string> main_menu = tmux.rows();
+  tmux.resize(80, 24);
+  ASSERT_TRUE(tmux.wait_for_text("It is 80 x 24.")) << tmux.screen();
+  tmux.send_keys({"Down", "1"});
+  ASSERT_TRUE(tmux.wait_until_still());
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+  EXPECT_EQ(tmux.rows(), main_menu);
+  EXPECT_EQ(tmux.cell(5, 4).attribute(), kHighlight);
+}
+
 TEST_F(MenuEndToEnd, ModuleStartsInPlaceOfTheMenuAndTheMenuComesBack) {
   dir.write_file("SEVEN.EXE", kStandIn, true);
   TmuxSession tmux(dir.path(), "stty -a > user-stty.txt; exec ./QUOR5.BIN");

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
 
+#include "platform/cp437.h"
+#include "platform/palette.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace quor::e2e {
@@ -25,10 +28,11 @@ class TerminalProbe : public ::testing::Test {
  protected:
   // `terminal_type` replaces tmux-256color, to see how the backend meets
   // terminals with fewer colours.
+  // `prelude` runs first, on the user's own screen.
   void start(const std::vector<std::string>& environment = {},
-             const std::string& terminal_type = "") {
+             const std::string& terminal_type = "", const std::string& prelude = "") {
     std::filesystem::copy_file(QUOR_TERMINAL_PROBE, directory_.path() / "PROBE");
-    std::string command = kProbeCommand;
+    std::string command = prelude + kProbeCommand;
     if (!terminal_type.empty()) command = "export TERM=" + terminal_type + "; " + command;
     tmux_ = std::make_unique<TmuxSession>(directory_.path(), command, environment);
     ASSERT_TRUE(tmux_->wait_for_text("PROBE")) << tmux_->screen();
@@ -217,34 +221,42 @@ TEST_F(TerminalProbe, ClosedTerminalEndsTheProgramWithoutASignal) {
   EXPECT_FALSE(still_running) << "the probe kept running without its terminal";
 }
 
-TEST_F(TerminalProbe, ShellRunsOnTheNormalScreenAndTheDisplayComesBackExactly) {
-  start();
+// The shell runs on the suite's own screen, cleared in bright green on
+// black with the announcement on top: none of the user's own screen shows
+// there, and none of the shell's session is left on the user's screen when
+// the program ends.
+TEST_F(TerminalProbe, ShellRunsOnAClearedScreenOfItsOwnAndTheDisplayComesBackExactly) {
+  start({}, "", "export SHELL=/bin/sh; echo USER SCREEN LINE; ");
   type("c");
   std::vector<std::vector<ScreenCell>> before = tmux_->cells();
   tmux_->send_text("S");
   ++keys_;
   ASSERT_TRUE(tmux_->wait_for_text("SHELL ANNOUNCEMENT")) << tmux_->screen();
-  EXPECT_FALSE(tmux_->alternate_screen());
-  std::vector<std::string> shell_rows = tmux_->rows();
-  int announcement = 0;
-  while (announcement < 25 &&
-         shell_rows[static_cast<std::size_t>(announcement)].rfind("SHELL ANNOUNCEMENT", 0) != 0) {
-    ++announcement;
-  }
-  ASSERT_LT(announcement, 25) << tmux_->screen();
-  ScreenCell first = tmux_->cell(announcement + 1, 1);
+  EXPECT_TRUE(tmux_->alternate_screen());
+  EXPECT_EQ(tmux_->row(1), "SHELL ANNOUNCEMENT");
+  EXPECT_EQ(tmux_->screen().find("USER SCREEN LINE"), std::string::npos) << tmux_->screen();
+  EXPECT_EQ(tmux_->screen().find("PROBE"), std::string::npos) << tmux_->screen();
+  ScreenCell first = tmux_->cell(1, 1);
   EXPECT_EQ(first.pc_foreground(), 10) << "bright green";
   EXPECT_EQ(first.pc_background(), 0);
+  for (auto [row, column] : {std::pair{1, 80}, std::pair{12, 40}, std::pair{25, 80}}) {
+    EXPECT_EQ(tmux_->cell(row, column).pc_background(), 0) << row << "," << column;
+  }
+  ASSERT_TRUE(tmux_->wait_for([&] { return tmux_->cursor().row == 2; })) << tmux_->screen();
+  tmux_->send_text("echo INSIDE-$((6*7))");
+  tmux_->send_key("Enter");
+  ASSERT_TRUE(tmux_->wait_for_text("INSIDE-42")) << tmux_->screen();
   tmux_->send_text("exit");
   tmux_->send_key("Enter");
-  ASSERT_TRUE(tmux_->wait_for_text("PROBE")) << tmux_->screen();
+  ASSERT_TRUE(tmux_->wait_for_text("SHELL RETURNED")) << tmux_->screen();
   ASSERT_TRUE(tmux_->wait_until_still());
   EXPECT_TRUE(tmux_->alternate_screen());
-  // Exactly the screen of before, but for the line that shows the S.
+  // Exactly the screen of before, but for the lines that show the S and
+  // what the shell returned.
   std::vector<std::vector<ScreenCell>> after = tmux_->cells();
   EXPECT_EQ(tmux_->row(6), "KEY 2: 53");
   for (std::size_t row = 0; row < before.size(); ++row) {
-    if (row == 5) continue;
+    if (row == 5 || row == 8) continue;
     for (std::size_t column = 0; column < before[row].size(); ++column) {
       EXPECT_EQ(after[row][column].character, before[row][column].character)
           << row << "," << column;
@@ -257,6 +269,42 @@ TEST_F(TerminalProbe, ShellRunsOnTheNormalScreenAndTheDisplayComesBackExactly) {
   EXPECT_EQ(cursor.row, 10);
   EXPECT_EQ(cursor.column, 20);
   type("z");  // still reading keys
+  tmux_->send_text("q");
+  expect_terminal_restored("0");
+  const std::string screen = tmux_->screen();
+  EXPECT_NE(screen.find("USER SCREEN LINE"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("INSIDE-42"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("SHELL ANNOUNCEMENT"), std::string::npos) << screen;
+}
+
+// $SHELL names nothing that can be started: the program hears so and goes
+// on, on its own screen, without the shell's screen flashing up.
+TEST_F(TerminalProbe, ShellThatCannotStartIsReportedAndTheProgramGoesOn) {
+  directory_.write_file("notes.txt", "not a program\n");
+  directory_.write_file("garbage", "\x01\x02 neither a script nor a program\n", true);
+  const std::string here = directory_.path().string();
+  const std::string shells[] = {
+      "/nonexistent/shell",  // missing
+      here + "/notes.txt",   // not executable
+      here,                  // a directory
+      here + "/garbage",     // executable, but exec refuses it
+      "garbage",             // not an absolute path
+  };
+  for (const std::string& shell : shells) {
+    SCOPED_TRACE(shell);
+    keys_ = 0;
+    std::filesystem::remove(directory_.path() / "PROBE");
+    std::filesystem::remove(directory_.path() / "keys.log");
+    // tmux gives its panes its own SHELL: the probe's is set in the pane.
+    start({}, "", "export SHELL='" + shell + "'; ");
+    type("S");
+    ASSERT_TRUE(tmux_->wait_for_text("SHELL FAILED")) << tmux_->screen();
+    EXPECT_TRUE(tmux_->alternate_screen());
+    EXPECT_EQ(tmux_->row(1), "╔══╗ PROBE");
+    type("z");
+    tmux_->send_text("q");
+    expect_terminal_restored("0");
+  }
 }
 
 TEST_F(TerminalProbe, HandOverKeepsTheScreenTheLineSettingsAndTheTypeahead) {
@@ -397,6 +445,140 @@ TEST_F(TerminalProbe, NoPrinterIsNotSelected) {
   start({"QUOR_PRINTER=none"});
   type("p");
   EXPECT_TRUE(tmux_->wait_for_text("PRINTER 80")) << tmux_->screen();
+}
+
+// Nothing set and no print server (the CUPS library finds no destination):
+// the jobs go to LPT1.PRN, the first says so, and the spooler commands on
+// the search path are never run.
+TEST_F(TerminalProbe, WithNoPrinterJobsGoToLpt1PrnAndTheFirstSaysSo) {
+  const std::string ran = (directory_.path() / "ran").string();
+  for (const char* name : {"lpstat", "lp"}) {
+    directory_.write_file(name, "#!/bin/sh\necho \"$0\" >> '" + ran + "'\n", true);
+  }
+  const char* path = std::getenv("PATH");
+  start({"CUPS_SERVER=/nonexistent/quor-e2e/cups.sock", "HOME=" + directory_.path().string(),
+         "PATH=" + directory_.path().string() + ":" + (path ? path : "/usr/bin:/bin")});
+  type("p");
+  EXPECT_TRUE(tmux_->wait_for_text("NOTICE Printed To LPT1.PRN In This Directory."))
+      << tmux_->screen();
+  EXPECT_EQ(tmux_->row(8), "PRINTER 90");
+  type("p");
+  EXPECT_TRUE(tmux_->wait_for([&] { return tmux_->row(9) == "NOTICE"; })) << tmux_->screen();
+  EXPECT_TRUE(tmux_->wait_for([&] { return directory_.read_file("LPT1.PRN") == "JOB\r\nJOB\r\n"; }))
+      << directory_.read_file("LPT1.PRN");
+  EXPECT_FALSE(directory_.has_file("ran")) << directory_.read_file("ran");
+}
+
+// Started in a terminal smaller than 80 x 25: the program asks the terminal
+// once to grow, says what it has and what it needs, and no key reaches the
+// hidden screen (each rings the bell) until the terminal has grown.
+TEST_F(TerminalProbe, SmallTerminalAtStartIsAskedToGrowAndKeysWaitForIt) {
+  std::filesystem::copy_file(QUOR_TERMINAL_PROBE, directory_.path() / "PROBE");
+  tmux_ = std::make_unique<TmuxSession>(
+      directory_.path(), std::string("while [ ! -e go ]; do sleep 0.05; done; ") + kProbeCommand);
+  tmux_->resize(70, 24);
+  ASSERT_TRUE(
+      tmux_->wait_for([&] { return tmux_->format("#{pane_width}x#{pane_height}") == "70x24"; }));
+  const std::filesystem::path output = directory_.path() / "output.log";
+  tmux_->record_output(output);
+  directory_.write_file("go", "");
+  ASSERT_TRUE(tmux_->wait_for_text("Please make this terminal at least 80 x 25. It is 70 x 24."))
+      << tmux_->screen();
+  tmux_->send_keys({"Down", "1", "q"});
+  ASSERT_TRUE(tmux_->wait_for([&] {
+    const std::string written = directory_.read_file("output.log");
+    return std::count(written.begin(), written.end(), '\a') >= 3;
+  })) << "three keys, three bells";
+  const std::string written = directory_.read_file("output.log");
+  const std::string request = "\x1b[8;25;80t";
+  ASSERT_NE(written.find(request), std::string::npos);
+  EXPECT_EQ(written.find(request), written.rfind(request)) << "asked once";
+  tmux_->resize(80, 25);
+  ASSERT_TRUE(tmux_->wait_for_text("PROBE")) << tmux_->screen();
+  EXPECT_EQ(tmux_->row(1), "╔══╗ PROBE");
+  type("z");
+  EXPECT_EQ(logged_keys(), std::vector<std::string>{"7A"});
+}
+
+// Forty seconds of melody that no one can hear (an effect, then the error
+// signal, which rings the bell at once): the next key answers at once.
+TEST_F(TerminalProbe, InaudibleSoundsDoNotHoldUpTheKeys) {
+  start();
+  type("l");
+  tmux_->send_text("z");
+  EXPECT_TRUE(tmux_->wait_for_text("KEY 2: 7A", 5s)) << tmux_->screen();
+  EXPECT_NE(tmux_->screen().find("PLAYED"), std::string::npos) << tmux_->screen();
+}
+
+// A terminal that cannot place the cursor is refused with one line, before
+// anything is drawn or the line settings are touched.
+TEST_F(TerminalProbe, TerminalThatCannotPlaceTheCursorIsRefused) {
+  std::filesystem::copy_file(QUOR_TERMINAL_PROBE, directory_.path() / "PROBE");
+  tmux_ = std::make_unique<TmuxSession>(
+      directory_.path(),
+      "stty -a > before.txt; TERM=dumb ./PROBE 2> error.txt; echo \"EXIT $?\"; "
+      "stty -a > after.txt; echo DONE; exec sleep 600");
+  ASSERT_TRUE(tmux_->wait_for_text("DONE")) << tmux_->screen();
+  EXPECT_NE(tmux_->screen().find("EXIT 1"), std::string::npos) << tmux_->screen();
+  EXPECT_FALSE(directory_.has_file("probe.pid")) << "the program ran";
+  EXPECT_EQ(directory_.read_file("after.txt"), directory_.read_file("before.txt"));
+  const std::string error = directory_.read_file("error.txt");
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_NE(error.find("\"dumb\" cannot place the cursor"), std::string::npos) << error;
+}
+
+// Hundreds of small updates, each sent as only what changed, leave the
+// terminal showing exactly the display memory, on terminals of every depth.
+TEST_F(TerminalProbe, UpdatesOfOnlyWhatChangedShowTheDisplayExactly) {
+  struct Case {
+    const char* terminal_type;
+    std::vector<std::string> environment;
+    platform::ColourDepth depth;
+  };
+  const Case cases[] = {
+      {"", {}, platform::ColourDepth::colours_256},
+      {"xterm", {}, platform::ColourDepth::colours_8},
+      {"", {"NO_COLOR=1"}, platform::ColourDepth::monochrome},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal_type);
+    keys_ = 0;
+    std::filesystem::remove(directory_.path() / "PROBE");
+    std::filesystem::remove(directory_.path() / "expected.txt");
+    start(c.environment, c.terminal_type);
+    type("r");
+    ASSERT_TRUE(tmux_->wait_until_still());
+    std::istringstream expected(directory_.read_file("expected.txt"));
+    std::vector<std::vector<ScreenCell>> shown = tmux_->cells();
+    int wrong = 0;
+    for (int row = 0; row < 25; ++row) {
+      std::string attributes, characters;
+      ASSERT_TRUE(expected >> attributes >> characters);
+      if (row == 5) continue;  // the key line
+      for (int column = 0; column < 80; ++column) {
+        auto byte = [](const std::string& hex, int at) {
+          return static_cast<std::uint8_t>(
+              std::stoi(hex.substr(static_cast<std::size_t>(at * 2), 2), nullptr, 16));
+        };
+        const std::uint8_t attribute = byte(attributes, column);
+        const std::uint8_t character = byte(characters, column);
+        const platform::CellStyle style = platform::cell_style(attribute, c.depth);
+        const ScreenCell& cell =
+            shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        char32_t glyph = platform::cp437_to_unicode(character);
+        bool same = cell.character == glyph && cell.foreground == style.foreground &&
+                    cell.background == style.background && cell.bold == style.bold &&
+                    cell.blink == style.blink && cell.reverse == style.reverse;
+        if (!same && ++wrong <= 5) {
+          ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << ": attribute "
+                        << int(attribute) << " character " << int(character);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    tmux_->send_text("q");
+    expect_terminal_restored("0");
+  }
 }
 
 }  // namespace

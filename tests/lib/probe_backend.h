@@ -33,9 +33,9 @@ class ProbeBackend final : public platform::Backend {
   void sleep(double seconds) override { frames_.push_back({display(), seconds}); }
   void play(const std::vector<platform::ToneStep>&, platform::SoundKind) override {}
   std::uint8_t printer_status() override { return platform::kPrinterReady; }
-  void printer_submit(const std::string&) override {}
+  void printer_submit(int) override {}
   std::optional<platform::DiskFigures> disk_space() override { return std::nullopt; }
-  void run_shell(const std::string&) override {}
+  bool run_shell(const std::string&) override { return true; }
   std::string hand_over(const std::string&) override { return "not here"; }
   [[noreturn]] void end_program(int) override { std::abort(); }
   void flush() override {}

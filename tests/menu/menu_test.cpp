@@ -267,5 +267,32 @@ TEST(MenuShell, ShellComesBackToTheScreenItLeft) {
   EXPECT_EQ(highlighted_items(session, kMainItems), std::vector<int>{2});
 }
 
+// A shell that cannot be started is the menu's problem to report: in the
+// Problem box, after which the menu goes on where it was.
+TEST(MenuShell, AShellThatCannotStartIsReportedInTheProblemBox) {
+  for (bool from_sub_menu : {false, true}) {
+    SCOPED_TRACE(from_sub_menu ? "sub-menu" : "main menu");
+    const std::vector<Key> before =
+        from_sub_menu ? std::vector<Key>{"1", keys::Down} : std::vector<Key>{keys::Down};
+    std::vector<Key> script = before;
+    script.push_back(keys::F10);
+    Session session;
+    session.backend().fail_shell();
+    ProgramStopped stopped = run_keys(session, script);
+    EXPECT_EQ(stopped.why, ProgramStopped::Why::script_exhausted);
+    EXPECT_EQ(session.backend().shells().size(), 1u);
+    EXPECT_EQ(problem_text(session), "The Shell Could Not Be Started.");
+    EXPECT_NE(session.row(11).find("Problem"), std::string::npos);
+
+    // A key closes it, and the menu is as it was before F10.
+    DisplayMemory start = screen_after(before);
+    Session after;
+    after.backend().fail_shell();
+    script.push_back("x");
+    run_keys(after, script);
+    EXPECT_TRUE(after.backend().display() == start);
+  }
+}
+
 }  // namespace
 }  // namespace quor

@@ -340,6 +340,53 @@ TEST_F(ListTest, PrinterIsNotAskedForWhenNotPrinting) {
   EXPECT_EQ(line_at(7), numbered_line(1));
 }
 
+// A listing on the screen alone never asks the printer (asking may mean a
+// question to a print server); a printed one asks once.
+TEST_F(ListTest, PrinterIsAskedOnlyForAPrintedListing) {
+  session.write_file("LIST.DAT", table_of(numbered_charts(3)));
+  machine().type(keys::F1);
+  machine().type(keys::Space);
+  machine().type(keys::F1);
+  machine().type(keys::Space);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(machine().printer_queries(), 0);
+
+  machine().type(keys::Down);
+  machine().type_text("Y");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  machine().type(keys::Space);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(machine().printer_queries(), 1);
+  EXPECT_EQ(machine().printer_jobs().size(), 1u);
+}
+
+// With no printer set up and none found, the listing goes to LPT1.PRN; the
+// first one of the run says so when the form is back, the next one does not.
+TEST_F(ListTest, FirstListingToLpt1PrnSaysSoOnce) {
+  const std::string notice = "Printed To LPT1.PRN In This Directory.";
+  session.write_file("LIST.DAT", table_of(numbered_charts(2)));
+  machine().print_to_fallback_file(true);
+  auto print_listing = [this] {
+    machine().type(keys::Down);
+    machine().type_text("Y");
+    machine().type(keys::Enter);
+    machine().type(keys::F1);
+    machine().type(keys::Space);  // the only page pause
+  };
+  print_listing();
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 20, static_cast<int>(notice.size())), notice) << session.screen_dump();
+  EXPECT_EQ(machine().printer_jobs().size(), 1u);
+
+  // The same run (the backend's), started again where the box waited.
+  print_listing();
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(machine().printer_jobs().size(), 2u);
+  EXPECT_EQ(session.text(12, 19, 12), "Data Table: ") << session.screen_dump();
+  EXPECT_EQ(session.screen_dump().find(notice), std::string::npos) << session.screen_dump();
+}
+
 TEST_F(ListTest, StartsAgainWithItsStartValuesAfterAListing) {
   session.write_config("OTHER", 'N');
   session.write_file("LIST.DAT", table_of(numbered_charts(1)));

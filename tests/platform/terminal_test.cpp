@@ -1,0 +1,375 @@
+// The terminal backend on a pseudo-terminal in this process: what it sends
+// for an update, how it meets a terminal too small or unable to place the
+// cursor, and what its sounds cost. Each test runs the backend with stdin
+// and stdout on the pseudo-terminal and checks what was sent afterwards,
+// once the test's own output is back on its stdout.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace quor::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An application program command string: the backend never sends one.
+constexpr std::string_view kMarker = "\x1b_quor-test\x1b\\";
+
+// A pseudo-terminal standing in for stdin and stdout while it lives; a
+// reader thread keeps what the backend writes.
+class PseudoTerminal {
+ public:
+  PseudoTerminal(int columns, int rows) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    grantpt(master_);
+    unlockpt(master_);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    resize(columns, rows);
+    saved_in_ = dup(STDIN_FILENO);
+    saved_out_ = dup(STDOUT_FILENO);
+    std::fflush(stdout);
+    dup2(slave_, STDIN_FILENO);
+    dup2(slave_, STDOUT_FILENO);
+    reader_ = std::thread([this] { read_output(); });
+  }
+  ~PseudoTerminal() {
+    std::fflush(stdout);
+    dup2(saved_in_, STDIN_FILENO);
+    dup2(saved_out_, STDOUT_FILENO);
+    close(saved_in_);
+    close(saved_out_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  void resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // Typed by the user.
+  void type(std::string_view keys) const {
+    if (write(master_, keys.data(), keys.size()) < 0) std::perror("pty");
+  }
+  termios line_settings() const {
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    return settings;
+  }
+
+  // What was sent since the last call: a marker is written now and the
+  // bytes before it are returned.
+  std::string sent() {
+    if (write(STDOUT_FILENO, kMarker.data(), kMarker.size()) < 0) return {};
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::size_t at = output_.find(kMarker);
+        if (at != std::string::npos) {
+          std::string before = output_.substr(0, at);
+          output_.erase(0, at + kMarker.size());
+          all_ += before;
+          return before;
+        }
+      }
+      if (std::chrono::steady_clock::now() > deadline) return "(no marker)";
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  // Everything sent while the terminal lived (after a last sent()).
+  const std::string& everything() const { return all_; }
+
+ private:
+  void read_output() {
+    char buffer[65536];
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+      }
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 20) <= 0) continue;
+      ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  int saved_in_ = -1;
+  int saved_out_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  bool stopping_ = false;
+  std::string output_;
+  std::string all_;
+};
+
+class TerminalBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("NO_COLOR");
+  }
+
+  // Runs `program` on the terminal backend on a pseudo-terminal of the
+  // size; returns run_on_terminal's status.
+  int run(int columns, int rows, const std::function<void(PseudoTerminal&)>& program) {
+    pty_ = std::make_unique<PseudoTerminal>(columns, rows);
+    before_ = pty_->line_settings();
+    int status = run_on_terminal([&] { program(*pty_); });
+    pty_->sent();
+    after_ = pty_->line_settings();
+    everything_ = pty_->everything();
+    pty_.reset();
+    return status;
+  }
+
+  std::unique_ptr<PseudoTerminal> pty_;
+  termios before_{};
+  termios after_{};
+  std::string everything_;
+};
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::size_t count_of(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A screen of a module: a frame in 14 on 1 and a work box in 0 on 3.
+DisplayMemory module_screen() {
+  DisplayMemory screen{};
+  for (int i = 0; i < kCells; ++i) {
+    int row = i / kColumns;
+    int column = i % kColumns;
+    bool frame = row == 0 || row == kRows - 1 || column == 0 || column == kColumns - 1;
+    screen[static_cast<std::size_t>(i)] =
+        frame ? Cell{0xCD, 0x1E} : Cell{static_cast<std::uint8_t>('a' + i % 26), 0x30};
+  }
+  return screen;
+}
+
+// Typing into a field: the echo in 15 on 5, the block cursor one column on.
+// From the second character on, the cursor already stands where the
+// character goes and the colours are those in force: the character alone.
+TEST_F(TerminalBackendTest, LaterCharactersOfAFieldSendOnlyTheCharacter) {
+  constexpr int kRow = 12, kColumn = 30;
+  std::vector<std::string> sent;
+  run(80, 25, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.display() = module_screen();
+    terminal.show_cursor(true);
+    terminal.place_cursor(kRow, kColumn);
+    terminal.flush();
+    pty.sent();
+    const std::string typed = "SMITH";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      int column = kColumn + static_cast<int>(i);
+      cell_at(kRow, column) = Cell{static_cast<std::uint8_t>(typed[i]), 0x5F};
+      terminal.place_cursor(kRow, column + 1);
+      terminal.flush();
+      sent.push_back(pty.sent());
+    }
+  });
+  ASSERT_EQ(sent.size(), 5u);
+  // The first one moves nothing either (the cursor stood there) but sets the
+  // echo colours: both 256-colour codes, no reset.
+  EXPECT_NE(sent[0].find("38;5;"), std::string::npos) << sent[0];
+  EXPECT_NE(sent[0].find("48;5;"), std::string::npos) << sent[0];
+  EXPECT_LE(sent[0].size(), 24u) << sent[0];
+  for (std::size_t i = 1; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i], std::string(1, "SMITH"[i])) << i;
+  }
+}
+
+// Only what differs from the pen in force is sent: a new foreground alone,
+// and the cursor moved only where it does not stand already.
+TEST_F(TerminalBackendTest, AnUpdateSendsOnlyWhatChanged) {
+  std::string box_colours;
+  std::string foreground_only;
+  std::string same_colours;
+  std::string nothing;
+  run(80, 25, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.display() = module_screen();
+    terminal.flush();
+    pty.sent();
+    cell_at(10, 10) = Cell{'X', 0x30};  // the box's own colours, after the frame's
+    terminal.flush();
+    box_colours = pty.sent();
+    cell_at(10, 20) = Cell{'Y', 0x3E};  // yellow on the box's cyan
+    terminal.flush();
+    foreground_only = pty.sent();
+    cell_at(10, 25) = Cell{'Z', 0x3E};
+    terminal.flush();
+    same_colours = pty.sent();
+    terminal.flush();
+    nothing = pty.sent();
+  });
+  EXPECT_NE(box_colours.find("38;5;"), std::string::npos) << box_colours;
+  EXPECT_NE(box_colours.find("48;5;"), std::string::npos) << box_colours;
+  // Nine columns on in the same row: a move forward, the new foreground
+  // and the character, with no reset of the attributes.
+  EXPECT_EQ(foreground_only, "\x1b[9C\x1b[38;5;227mY");
+  EXPECT_EQ(same_colours, "\x1b[4CZ");
+  EXPECT_EQ(nothing, "");
+}
+
+// An effect nobody can hear takes no time; the error signal rings the bell
+// at once instead of waiting out its melody.
+TEST_F(TerminalBackendTest, InaudibleEffectsTakeNoTime) {
+  const std::vector<ToneStep> long_melody(100, ToneStep{440, 3.64});  // 20 s
+  double effect_seconds = -1;
+  double error_seconds = -1;
+  std::string bell;
+  run(80, 25, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.flush();
+    pty.sent();
+    double start = terminal.steady_seconds();
+    terminal.play(long_melody, SoundKind::effect);
+    effect_seconds = terminal.steady_seconds() - start;
+    start = terminal.steady_seconds();
+    terminal.play(long_melody, SoundKind::error_signal);
+    error_seconds = terminal.steady_seconds() - start;
+    bell = pty.sent();
+  });
+  EXPECT_LT(effect_seconds, 5.0);
+  EXPECT_LT(error_seconds, 5.0);
+  EXPECT_EQ(bell, "\a");
+}
+
+// Smaller than 80 x 25: the backend asks the terminal once to become that
+// big, says what size it has and what it needs, and refuses keys with the
+// bell while the program's screen is hidden; once the terminal has grown,
+// keys reach the program again.
+TEST_F(TerminalBackendTest, TooSmallTerminalIsAskedToGrowAndKeysWaitForIt) {
+  std::string at_start;
+  std::string while_small;
+  Key refused;
+  Key delivered;
+  run(70, 24, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.display() = module_screen();
+    terminal.flush();
+    at_start = pty.sent();
+    pty.type("1");
+    refused = terminal.read_key(0.3);
+    while_small = pty.sent();
+    pty.resize(80, 25);
+    std::raise(SIGWINCH);
+    pty.type("z");
+    delivered = terminal.read_key(5);
+  });
+  EXPECT_EQ(count_of(at_start, "\x1b[8;25;80t"), 1u) << at_start;
+  EXPECT_NE(at_start.find("Please make this terminal at least 80 x 25. It is 70 x 24."),
+            std::string::npos)
+      << at_start;
+  EXPECT_TRUE(refused.empty()) << refused.text();
+  EXPECT_EQ(while_small, "\a");
+  EXPECT_EQ(delivered.text(), "z");
+  EXPECT_EQ(count_of(everything_, "\x1b[8;25;80t"), 1u);
+}
+
+TEST_F(TerminalBackendTest, FullSizeTerminalIsNotAskedToResize) {
+  run(80, 25, [&](PseudoTerminal& pty) {
+    backend().flush();
+    pty.sent();
+  });
+  EXPECT_EQ(everything_.find("\x1b[8;25;80t"), std::string::npos);
+}
+
+// A terminal that cannot place the cursor is refused before anything is
+// sent or changed: one line on standard error, status 1.
+TEST_F(TerminalBackendTest, TerminalThatCannotPlaceTheCursorIsRefused) {
+  // A terminal type of its own: xterm-256color without cursor addressing.
+  char terminfo[] = "/tmp/quor-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(terminfo), nullptr);
+  const std::string source = std::string(terminfo) + "/nocup.src";
+  std::ofstream(source) << "quor-nocup|xterm-256color without cursor addressing,\n"
+                           "\tcup@, use=xterm-256color,\n";
+  const bool compiled =
+      std::system(("tic -x -o " + std::string(terminfo) + " " + source + " 2>/dev/null").c_str()) ==
+      0;
+  setenv("TERMINFO", terminfo, 1);
+  std::vector<std::string> types = {"dumb"};
+  if (compiled) types.push_back("quor-nocup");
+  for (const std::string& type : types) {
+    SCOPED_TRACE(type);
+    setenv("TERM", type.c_str(), 1);
+    char error_path[] = "/tmp/quor-terminal-stderr-XXXXXX";
+    int error_file = mkstemp(error_path);
+    ASSERT_GE(error_file, 0);
+    int saved_error = dup(STDERR_FILENO);
+    dup2(error_file, STDERR_FILENO);
+    bool ran = false;
+    int status = run(80, 25, [&](PseudoTerminal&) { ran = true; });
+    std::fflush(stderr);
+    dup2(saved_error, STDERR_FILENO);
+    close(saved_error);
+    close(error_file);
+    std::ifstream in(error_path);
+    std::stringstream message;
+    message << in.rdbuf();
+    unlink(error_path);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(everything_, "");
+    EXPECT_TRUE(same_settings(before_, after_));
+    const std::string text = message.str();
+    EXPECT_EQ(count_of(text, "\n"), 1u) << text;
+    EXPECT_NE(text.find(std::string("\"") + type + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("cannot place the cursor"), std::string::npos) << text;
+  }
+  unsetenv("TERMINFO");
+  std::filesystem::remove_all(terminfo);
+  EXPECT_TRUE(compiled) << "tic could not compile the test's terminal type";
+}
+
+}  // namespace
+}  // namespace quor::platform
