@@ -98,7 +98,11 @@ TEST(GridlyEndToEnd, SigtermDuringASaveLeavesAWholeTableAndNoTemporaryFile) {
   std::string new_table = old_table;
   new_table.replace(0, 30, "X" + std::string(29, ' '));
 
-  TmuxSession tmux(dir.path(), "exec ./GRIDLY.EXE");
+  // The shell notes how GRIDLY ended: tmux itself may never learn it (while
+  // it runs its utmp helper at the pane's end, a SIGCHLD can be lost).
+  TmuxSession tmux(dir.path(),
+                   "sh -c 'echo $$ > gridly.pid; exec ./GRIDLY.EXE'; echo $? > status.tmp; "
+                   "mv status.tmp status.txt");
   ASSERT_TRUE(tmux.wait_for_text("Edit Data Table")) << tmux.screen();
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("[Page 1 Of 7]")) << tmux.screen();
@@ -108,15 +112,12 @@ TEST(GridlyEndToEnd, SigtermDuringASaveLeavesAWholeTableAndNoTemporaryFile) {
 
   tmux.send_key("F1");
   tmux.wait_for_text("Saving Chart Number:", std::chrono::milliseconds(5000));
-  ASSERT_EQ(kill(tmux.pid(), SIGTERM), 0);
-  ASSERT_TRUE(tmux.wait_for_exit()) << tmux.screen();
-  // The signal takes its course once the save has cleaned up. tmux may
-  // report the pane dead a moment before it has the way its program ended.
-  tmux.wait_for(
-      [&] { return !tmux.format("#{pane_dead_signal}").empty() || tmux.exit_status() >= 0; });
-  const std::string signal_number = tmux.format("#{pane_dead_signal}");
-  EXPECT_TRUE(signal_number == std::to_string(SIGTERM) || tmux.exit_status() == 128 + SIGTERM)
-      << "signal " << signal_number << ", status " << tmux.exit_status();
+  ASSERT_EQ(kill(std::stoi(dir.read_file("gridly.pid")), SIGTERM), 0);
+  ASSERT_TRUE(tmux.wait_for([&] { return dir.has_file("status.txt"); })) << tmux.screen();
+  // The signal takes its course once the save has cleaned up.
+  EXPECT_EQ(dir.read_file("status.txt"), std::to_string(128 + SIGTERM) + "\n");
+  std::filesystem::remove(dir.path() / "status.txt");
+  std::filesystem::remove(dir.path() / "gridly.pid");
 
   const std::string after = dir.read_file("BIG.DAT");
   EXPECT_TRUE(after == old_table || after == new_table);
