@@ -228,6 +228,32 @@ TEST_F(ExportKillTrials, EverySignalThatEndsAProgramRestoresTheTerminal) {
   expect_clean_end(n, "");
 }
 
+// SIGKILL cannot be caught: it leaves the temporary file of the export under
+// way. The next start of NINE removes it (it carries NINE's name and a
+// process that has gone), while another program's file stays.
+TEST_F(ExportKillTrials, TheNextStartRemovesWhatSigkillLeft) {
+  dir_.write_file("trials.sh", trial_script(""));
+  tmux_ = std::make_unique<TmuxSession>(dir_.path(), "sh trials.sh");
+  dir_.write_file("X.ASC", kEarlier);
+  const pid_t pid = start_export(1);
+  ASSERT_TRUE(tmux_->wait_for([&] { return temporary_file_exists(); }, 5s));
+  ::kill(pid, SIGKILL);
+  EXPECT_EQ(finish(1), "137");
+  ASSERT_TRUE(temporary_file_exists());
+  const std::string others = ".X.ASC.GRIDLY_EXE-" + std::to_string(pid) + "-a1B2c3";
+  dir_.write_file(others, "not NINE's");
+
+  dir_.write_file("go.2", "");
+  ASSERT_TRUE(tmux_->wait_for([&] { return dir_.has_file("pid.2"); }));
+  ASSERT_TRUE(tmux_->wait_for_text("File To Save It As:")) << tmux_->screen();
+  EXPECT_TRUE(dir_.has_file(others));
+  std::filesystem::remove(at(others));
+  EXPECT_FALSE(temporary_file_exists());
+  EXPECT_EQ(dir_.read_file("X.ASC"), kEarlier);
+  kill_at(2, SIGTERM);
+  EXPECT_EQ(finish(2), "143");
+}
+
 // PERSET makes user.def at its start when there is none; under a file-size
 // limit of 0 that fails, the form comes up all the same, and saving says
 // it could not. F2 leaves with the line settings as they were.
