@@ -313,6 +313,8 @@ LoadResult load_table(const std::string& dos_name, const Progress& progress) {
 
   std::uint8_t* out = table.bytes.data();
   for (int number = 1; number <= table.records; ++number) {
+    // A signal that ends the program is taken between records.
+    stop_if_pending();
     const std::optional<RecordBytes> record = file.read_bytes(number);
     if (!record) {
       result.outcome = LoadResult::Outcome::unreadable;
@@ -355,6 +357,9 @@ std::string save_table(const GridTable& table, const Progress& progress) {
   const auto* data = reinterpret_cast<const char*>(table.bytes.data());
   int done = 0;
   while (done < table.records) {
+    // A signal that ends the program is taken between pieces: the
+    // temporary file goes, the old table stays.
+    stop_if_pending();
     const int count = std::min(kProgressRecords, table.records - done);
     reason = file.write(std::string_view(data + static_cast<std::size_t>(done) * kRecordLength,
                                          static_cast<std::size_t>(count) * kRecordLength));
@@ -367,6 +372,7 @@ std::string save_table(const GridTable& table, const Progress& progress) {
     reason = file.write(std::string_view(data + written, table.bytes.size() - written));
     if (!reason.empty()) return reason;
   }
+  stop_if_pending();
   return file.commit();
 }
 

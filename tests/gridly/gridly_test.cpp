@@ -727,6 +727,37 @@ TEST_F(GridlyTest, ASaveChangesExactlyTheEditedFieldsBytes) {
   EXPECT_EQ(entries, 2);
 }
 
+// A signal that ends the program, during the load or during the save: the
+// program ends by it, the table stays as it was and no temporary file is
+// left behind.
+TEST(GridlyStopTest, AStopSignalDuringTheLoadOrTheSaveLeavesTheOldTable) {
+  constexpr int kCharts = 1000;
+  const std::string before = table_of(kCharts);
+  // The load asks once a record (1000 checks); the save once a piece of
+  // 256 records (4) and once more before it replaces the table.
+  for (const long long checks : {10LL, 1000LL, 1001LL, 1004LL}) {
+    SCOPED_TRACE(checks);
+    Session session;
+    session.write_config("TEST", 'N');
+    session.write_file("TEST.DAT", before);
+    platform::HeadlessBackend& machine = session.backend();
+    for (const Key& key : {keys::F1, keys::Right}) machine.type(key);
+    machine.type_text("7");
+    for (const Key& key : {keys::Enter, keys::F1}) machine.type(key);
+    machine.request_stop(SIGTERM, checks);
+    const platform::ProgramStopped stopped = session.run(run_gridly);
+    EXPECT_EQ(stopped.why, Why::stop_signal);
+    EXPECT_EQ(stopped.status, SIGTERM);
+    EXPECT_EQ(session.read_file("TEST.DAT"), before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(session.directory())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"QUOR-50.CFG", "TEST.DAT"}));
+  }
+}
+
 TEST_F(GridlyTest, ASaveWritesThePaddedLabelDatesAndRealsWhereTheyBelong) {
   session.write_file("TEST.DAT", table_of(1));
   script({keys::F1});
