@@ -24,6 +24,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace {
 
@@ -32,92 +33,7 @@ using quor::platform::DisplayMemory;
 using quor::platform::kCells;
 using quor::platform::kColumns;
 
-// An application program command string: curses never writes one.
-constexpr std::string_view kMarker = "\x1b_quor-bench\x1b\\";
-
-// A pseudo-terminal standing in for stdin and stdout while it lives.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(master_);
-    unlockpt(master_);
-    int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &size);
-    saved_in_ = dup(STDIN_FILENO);
-    saved_out_ = dup(STDOUT_FILENO);
-    std::fflush(stdout);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    close(slave);
-    reader_ = std::thread([this] { read_output(); });
-  }
-  ~PseudoTerminal() {
-    std::fflush(stdout);
-    dup2(saved_in_, STDIN_FILENO);
-    dup2(saved_out_, STDOUT_FILENO);
-    close(saved_in_);
-    close(saved_out_);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-    }
-    reader_.join();
-    close(master_);
-  }
-
-  // Bytes the terminal received since the last call, up to a marker that is
-  // sent now.
-  std::size_t bytes_since_last() {
-    if (write(STDOUT_FILENO, kMarker.data(), kMarker.size()) < 0) return 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !counts_.empty(); });
-    std::size_t bytes = counts_.front();
-    counts_.pop_front();
-    return bytes;
-  }
-
- private:
-  void read_output() {
-    std::string tail;
-    std::size_t count = 0;
-    char buffer[65536];
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
-      }
-      pollfd fd{master_, POLLIN, 0};
-      if (poll(&fd, 1, 50) <= 0) continue;
-      ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) continue;
-      for (ssize_t i = 0; i < got; ++i) {
-        tail += buffer[i];
-        ++count;
-        if (tail.size() > kMarker.size()) tail.erase(0, 1);
-        if (tail == kMarker) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          counts_.push_back(count - kMarker.size());
-          count = 0;
-          tail.clear();
-          changed_.notify_all();
-        }
-      }
-    }
-  }
-
-  int master_ = -1;
-  int saved_in_ = -1;
-  int saved_out_ = -1;
-  std::thread reader_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool stopping_ = false;
-  std::deque<std::size_t> counts_;  // bytes before each marker
-};
+using quor::testing::PseudoTerminal;
 
 // Every cell its own character and colours; `variant` changes them all.
 DisplayMemory every_cell_coloured(int variant) {
