@@ -18,7 +18,7 @@ void draw_module_screen(const ModuleScreen& screen, const Settings& settings);
 void show_key_bar(const ModuleScreen& screen, const Settings& settings);
 // Any key bar: the cursor hidden at (row, column), then each name in
 // name_foreground on name_background and each meaning in 15 on 1, written
-// one after another. The result screens of BIVEX and MARKON use it too.
+// one after another. Result screens with key bars of their own use it too.
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
                   int name_background);
 

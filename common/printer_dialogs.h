@@ -1,6 +1,5 @@
 // The printer check at processing start of the programs that print a
-// report they compute (EIGHT, PICTON, FIVE, ONE), and the printer's notice
-// after a job.
+// report they compute, and the printer's notice after a job.
 #pragma once
 
 #include "common/runner.h"

@@ -1,6 +1,7 @@
 // "user.def": the user's defaults for the chart-calculation programs
 // (latitude, longitude, time zone, house number, asteroids, cusps and
-// Uranians), seven quoted texts. PERSET keeps the file; SIX starts from it.
+// Uranians), seven quoted texts: the defaults editor keeps the file, the
+// chart calculation starts from it.
 #pragma once
 
 #include <array>
