@@ -347,6 +347,40 @@ LoadResult load_table(const std::string& dos_name, const Progress& progress) {
   return result;
 }
 
+namespace {
+
+// What lies beyond the records that were loaded goes back as the file holds
+// it now, not as it was at loading: a chart appended to the table since (by
+// a program run from the shell) stays in it, and so does a trailing partial
+// record. Only when the file cannot be opened any more does the tail read
+// at loading stand in.
+std::string write_what_follows(const GridTable& table, ReplacingFile& file) {
+  const std::size_t loaded = static_cast<std::size_t>(table.records) * kRecordLength;
+  std::ifstream in(table.file_name, std::ios::binary);
+  if (!in) {
+    if (table.bytes.size() <= loaded) return {};
+    return file.write(std::string_view(reinterpret_cast<const char*>(table.bytes.data()) + loaded,
+                                       table.bytes.size() - loaded));
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  if (length <= static_cast<std::streamoff>(loaded)) return {};
+  in.seekg(static_cast<std::streamoff>(loaded));
+  std::string piece(static_cast<std::size_t>(kProgressRecords) * kRecordLength, '\0');
+  for (std::streamoff left = length - static_cast<std::streamoff>(loaded); left > 0;) {
+    stop_if_pending();
+    const auto size = static_cast<std::streamsize>(
+        std::min<std::streamoff>(left, static_cast<std::streamoff>(piece.size())));
+    if (!in.read(piece.data(), size)) return table.file_name + ": the end of the file could not be read";
+    std::string reason = file.write(std::string_view(piece.data(), static_cast<std::size_t>(size)));
+    if (!reason.empty()) return reason;
+    left -= size;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string save_table(const GridTable& table, const Progress& progress) {
   if (!table.writable) return std::string(kReadOnly);
   // A table reached through a symbolic link is replaced where it lies, so
@@ -367,11 +401,8 @@ std::string save_table(const GridTable& table, const Progress& progress) {
     done += count;
     if (progress) progress(done);
   }
-  const std::size_t written = static_cast<std::size_t>(table.records) * kRecordLength;
-  if (table.bytes.size() > written) {
-    reason = file.write(std::string_view(data + written, table.bytes.size() - written));
-    if (!reason.empty()) return reason;
-  }
+  reason = write_what_follows(table, file);
+  if (!reason.empty()) return reason;
   stop_if_pending();
   return file.commit();
 }

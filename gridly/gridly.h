@@ -60,8 +60,9 @@ struct LoadResult {
 // The file is closed again once it has been read.
 LoadResult load_table(const std::string& dos_name, const Progress& progress = {});
 
-// Writes the whole table back: every record from memory, the trailing bytes
-// after them, to a temporary file beside the table that is flushed and
+// Writes the whole table back: every loaded record from memory, then what
+// the file now holds after them (charts appended since loading, a trailing
+// partial record), to a temporary file beside the table that is flushed and
 // renamed over it (the table keeps its permissions). Empty on success, else
 // why the table was left as it was.
 std::string save_table(const GridTable& table, const Progress& progress = {});

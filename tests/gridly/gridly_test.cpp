@@ -877,6 +877,40 @@ TEST(GridlySaveTest, AStopInTheMiddleOfASaveLeavesTheOldTableAndNoTemporaryFile)
   EXPECT_EQ(entries, 1);
 }
 
+// Charts appended to the table after it was loaded (by a program started
+// from the shell) stay in it when the grid saves: the grid writes back the
+// records it loaded, and what follows them comes from the file as it is.
+TEST(GridlySaveTest, ChartsAppendedSinceLoadingSurviveTheSave) {
+  struct Case {
+    std::string loaded_tail;  // a partial record at loading
+  };
+  for (const Case& c : {Case{""}, Case{"PARTIAL"}}) {
+    SCOPED_TRACE(c.loaded_tail);
+    Session session;
+    const std::string old_table = table_of(3) + c.loaded_tail;
+    session.write_file("TEST.DAT", old_table);
+    gridly::LoadResult loaded = gridly::load_table("TEST.DAT");
+    ASSERT_EQ(loaded.outcome, gridly::LoadResult::Outcome::loaded);
+    ASSERT_EQ(gridly::commit_entry(loaded.table, 2, 1, 1, "NEW"), gridly::Commit::accepted);
+
+    // An append writes chart 4 at the end of record 3, over a partial record.
+    const std::string appended = testing::chart_bytes(chart(4)) + testing::chart_bytes(chart(5));
+    session.write_file("TEST.DAT", table_of(3) + appended);
+    ASSERT_EQ(gridly::save_table(loaded.table), "");
+
+    std::string expected = table_of(3) + appended;
+    expected.replace(400, 30, "NEW" + blanks(27));
+    EXPECT_EQ(session.read_file("TEST.DAT"), expected);
+  }
+  // Nothing appended: the partial record goes back as it was read.
+  Session session;
+  session.write_file("TEST.DAT", table_of(2) + "TAIL");
+  gridly::LoadResult loaded = gridly::load_table("TEST.DAT");
+  ASSERT_EQ(gridly::commit_entry(loaded.table, 1, 1, 1, "NEW"), gridly::Commit::accepted);
+  ASSERT_EQ(gridly::save_table(loaded.table), "");
+  EXPECT_EQ(session.read_file("TEST.DAT"), "NEW" + blanks(27) + table_of(2).substr(30) + "TAIL");
+}
+
 // The process killed at any moment of a save leaves the old table or the
 // new one, never a mix.
 TEST(GridlySaveTest, AKilledSaveLeavesTheOldOrTheNewTable) {
