@@ -522,6 +522,14 @@ void draw_record_number(int number, int row) {
   FASTPRT(text, row, column, attribute(kGridColours));
 }
 
+// A cell written through its picture. A value too wide for the picture
+// (a corrupt table's) is written in full behind its "%", but only up to the
+// window's right edge: the frame and the rows below stay whole.
+void draw_cell_text(const std::string& text, int row, int column, int colours) {
+  const auto room = static_cast<std::size_t>(std::max(0, kGridRight - column + 1));
+  FASTPRT(std::string_view(text).substr(0, room), row, column, colours);
+}
+
 void draw_row(const Grid& grid, int grid_row) {
   const ChartRecord chart = grid.table.chart(grid_row);
   const int row = screen_row(grid, grid_row);
@@ -529,8 +537,8 @@ void draw_row(const Grid& grid, int grid_row) {
   draw_record_number(grid.table.record_number(grid_row), row);
   if (grid.page != 1) FASTPRT(print_using(kLabelPicture, {chart.Name}), row, kLabelColumn, colours);
   for (int column = 1; column <= column_count(grid.page); ++column) {
-    FASTPRT(cell_text(chart, grid.page, column), row, cell_format(grid.page, column).column,
-            colours);
+    draw_cell_text(cell_text(chart, grid.page, column), row, cell_format(grid.page, column).column,
+                   colours);
   }
   if (grid.page == kPageCount) {
     const CellFormat last = cell_format(grid.page, column_count(grid.page));
@@ -552,8 +560,8 @@ void show_page(Grid& grid, int page) {
 void draw_cell(const Grid& grid, Colours colours) {
   const CellFormat cell = cell_format(grid.page, grid.column);
   const int row = screen_row(grid, grid.row);
-  FASTPRT(cell_text(grid.table.chart(grid.row), grid.page, grid.column), row, cell.column,
-          attribute(colours));
+  draw_cell_text(cell_text(grid.table.chart(grid.row), grid.page, grid.column), row, cell.column,
+                 attribute(colours));
 }
 
 void draw_key_bar() {

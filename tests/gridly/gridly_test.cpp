@@ -413,6 +413,24 @@ TEST_F(GridlyTest, PageSevenClearsTheRestOfEachRow) {
   }
 }
 
+// A value too wide for its picture (a corrupt table's) shows in full behind
+// "%", cut at the window's edge: the frame and the next row stay whole,
+// drawn plainly and highlighted alike.
+TEST_F(GridlyTest, AValueTooWideForItsCellStopsAtTheWindowsEdge) {
+  TestChart wide = chart(1);
+  wide.placement[5] = 1e30f;  // Saturn, the last column of page 2
+  session.write_file("TEST.DAT", testing::chart_bytes(wide) + testing::chart_bytes(chart(2)));
+  for (const bool highlighted : {false, true}) {
+    script({keys::F1, keys::PageDown});
+    if (highlighted) script({keys::Left});
+    run();
+    EXPECT_EQ(session.text(4, 70, 10), "%100000000") << session.screen_dump();
+    EXPECT_EQ(session.text(4, 80, 1), "\xba");
+    EXPECT_EQ(session.text(5, 1, 8), "\xba   2  C");
+    EXPECT_EQ(session.attribute(4, 79), highlighted ? kHighlightColour : kGridColour);
+  }
+}
+
 TEST_F(GridlyTest, RecordNumbersFromAThousandOnKeepTheirColumns) {
   session.write_file("TEST.DAT", table_of(1001));
   script({keys::F1});
