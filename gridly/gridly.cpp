@@ -371,7 +371,8 @@ std::string write_what_follows(const GridTable& table, ReplacingFile& file) {
     stop_if_pending();
     const auto size = static_cast<std::streamsize>(
         std::min<std::streamoff>(left, static_cast<std::streamoff>(piece.size())));
-    if (!in.read(piece.data(), size)) return table.file_name + ": the end of the file could not be read";
+    if (!in.read(piece.data(), size))
+      return table.file_name + ": the end of the file could not be read";
     std::string reason = file.write(std::string_view(piece.data(), static_cast<std::size_t>(size)));
     if (!reason.empty()) return reason;
     left -= size;
