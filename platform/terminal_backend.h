@@ -114,6 +114,7 @@ class TerminalBackend final : public Backend {
   void hand_back_to_curses();
 
   std::optional<Key> take_key();
+  bool unknown_sequence_taken();
   // Waits until input is readable (when `for_input`), the wake pipe fires
   // or `seconds` pass (negative: no limit).
   void wait_for_event(double seconds, bool for_input);

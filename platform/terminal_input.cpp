@@ -25,6 +25,38 @@ double monotonic_seconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// After an Esc: the rest of an escape sequence the terminal description
+// does not know (curses has already waited its escape delay for it and
+// given up), taken whole so that its printable bytes do not arrive as typed
+// keys. A lone Esc, or Esc before another key (Alt and a letter), leaves
+// the next key where it was.
+bool TerminalBackend::unknown_sequence_taken() {
+  wint_t next = 0;
+  const int kind = wget_wch(stdscr, &next);
+  if (kind == ERR) return false;
+  if (kind == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+    return false;
+  }
+  if (next != '[' && next != 'O') {
+    unget_wch(static_cast<wchar_t>(next));
+    return false;
+  }
+  if (next == 'O') {
+    // SS3: one final character.
+    wint_t final_character = 0;
+    wget_wch(stdscr, &final_character);
+    return true;
+  }
+  // CSI: parameter and intermediate bytes, then one final byte (@ to ~).
+  for (int taken = 0; taken < 32; ++taken) {
+    wint_t part = 0;
+    if (wget_wch(stdscr, &part) != OK) return true;
+    if (part >= 0x40 && part <= 0x7E) return true;
+  }
+  return true;
+}
+
 std::optional<Key> TerminalBackend::take_key() {
   for (;;) {
     wint_t key = 0;
@@ -32,6 +64,10 @@ std::optional<Key> TerminalBackend::take_key() {
     if (kind == ERR) return std::nullopt;
     bool function_key = kind == KEY_CODE_YES;
     if (function_key && key == KEY_RESIZE) continue;
+    if (!function_key && key == 0x1B && unknown_sequence_taken()) {
+      beep();
+      continue;
+    }
     Key code = dos_key(static_cast<int>(key), function_key);
     if (!code.empty()) return code;
     // A key the PC keyboard has no code for: refused as a program refuses an

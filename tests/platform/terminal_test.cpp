@@ -214,6 +214,32 @@ TEST_F(TerminalBackendTest, TooSmallTerminalIsAskedToGrowAndKeysWaitForIt) {
   EXPECT_EQ(count_of(everything_, "\x1b[8;25;80t"), 1u);
 }
 
+// An escape sequence the terminal description does not know is one refused
+// key (the bell), not its printable bytes typed into a field; Esc alone and
+// the keys after a sequence arrive as they are.
+TEST_F(TerminalBackendTest, AnUnknownEscapeSequenceIsOneRefusedKey) {
+  std::vector<Key> keys;
+  std::string bells;
+  run(80, 25, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.flush();
+    pty.sent();
+    pty.type("\x1b[99~a\x1bO5b");
+    for (int i = 0; i < 2; ++i) keys.push_back(terminal.read_key(5));
+    bells = pty.sent();
+    pty.type("\x1b");
+    keys.push_back(terminal.read_key(5));
+    pty.type("z");
+    keys.push_back(terminal.read_key(5));
+  });
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].text(), "a");
+  EXPECT_EQ(keys[1].text(), "b");
+  EXPECT_EQ(count_of(bells, "\a"), 2u);
+  EXPECT_EQ(keys[2], keys::Escape);
+  EXPECT_EQ(keys[3].text(), "z");
+}
+
 TEST_F(TerminalBackendTest, FullSizeTerminalIsNotAskedToResize) {
   run(80, 25, [&](PseudoTerminal& pty) {
     backend().flush();
