@@ -22,10 +22,11 @@ namespace {
 
 // --- The program's constants ---------------------------------------------------
 
+// One blank row under the title bar's rules, as in every module's form.
 constexpr FormField kDefaultsFields[] = {
-    {11, 14, "Default Data Table: ", 8, "\\      \\"},
-    {13, 16, "Sound Effects YN: ", 1, "!"},
-    {15, 23, "Data Path: ", 35, "\\                                 \\"},
+    {12, 14, "Default Data Table: ", 8, "\\      \\"},
+    {14, 16, "Sound Effects YN: ", 1, "!"},
+    {16, 23, "Data Path: ", 35, "\\                                 \\"},
 };
 constexpr int kTableField = 1, kSoundField = 2, kPathField = 3;
 

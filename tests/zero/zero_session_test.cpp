@@ -21,7 +21,7 @@ using testing::Session;
 using Why = platform::ProgramStopped::Why;
 
 constexpr int kValueColumn = 34;
-constexpr int kFieldRows[4] = {0, 11, 13, 15};
+constexpr int kFieldRows[4] = {0, 12, 14, 16};
 constexpr int kFieldWidths[4] = {0, 8, 1, 35};
 
 // 52 bytes laid out by hand: SpareName, DefaultTable, SoundFlag, DataPath.
@@ -64,17 +64,19 @@ TEST_F(ZeroSession, ScreenShowsTheFileAsRead) {
   EXPECT_EQ(session.text(23, 13, 55), "SPACE - Help  F1 - Save  F2 - Abort  F10 - Shell To DOS");
   EXPECT_EQ(session.attribute(23, 13), 0x1e);
   EXPECT_EQ(session.attribute(23, 19), 0x1f);
-  EXPECT_EQ(session.text(11, 14, 20), "Default Data Table: ");
-  EXPECT_EQ(session.text(13, 16, 18), "Sound Effects YN: ");
-  EXPECT_EQ(session.text(15, 23, 11), "Data Path: ");
+  EXPECT_EQ(session.text(12, 14, 20), "Default Data Table: ");
+  EXPECT_EQ(session.text(14, 16, 18), "Sound Effects YN: ");
+  EXPECT_EQ(session.text(16, 23, 11), "Data Path: ");
+  // A blank row between the title bar's rules and the first field.
+  EXPECT_EQ(session.text(11, 10, 61), std::string(61, ' '));
   // The table as the modules use it, blanks removed.
   EXPECT_EQ(value_shown(1), "MYDEMO  ");
   EXPECT_EQ(value_shown(2), "Y");
   EXPECT_EQ(value_shown(3), "charts/" + std::string(28, ' '));
-  EXPECT_EQ(session.attribute(11, 14), 0x3f);  // field 1 current
-  EXPECT_EQ(session.attribute(11, kValueColumn), 0x3e);
+  EXPECT_EQ(session.attribute(12, 14), 0x3f);  // field 1 current
+  EXPECT_EQ(session.attribute(12, kValueColumn), 0x3e);
   EXPECT_TRUE(machine().cursor_visible());
-  EXPECT_EQ(machine().cursor_row(), 11);
+  EXPECT_EQ(machine().cursor_row(), 12);
   EXPECT_EQ(machine().cursor_column(), kValueColumn);
 }
 
@@ -123,9 +125,9 @@ TEST(ZeroSessions, TheSeparatorAddedIsShownAndSaid) {
       EXPECT_EQ(one.text(12, 20, 44), "A Closing \\ Was Added To The Data Path.     ");
       EXPECT_EQ(one.attribute(12, 20), 0x4e);
     } else {
-      EXPECT_EQ(one.text(15, kValueColumn, 35), "data\\natal\\" + std::string(24, ' '));
-      EXPECT_EQ(one.attribute(15, 23), 0x30);
-      EXPECT_EQ(one.attribute(11, 14), 0x3f);  // on to field 1
+      EXPECT_EQ(one.text(16, kValueColumn, 35), "data\\natal\\" + std::string(24, ' '));
+      EXPECT_EQ(one.attribute(16, 23), 0x30);
+      EXPECT_EQ(one.attribute(12, 14), 0x3f);  // on to field 1
     }
   }
 }
@@ -146,9 +148,9 @@ TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
       EXPECT_EQ(one.text(12, 20, 44), "That Directory Does Not Exist.              ");
     } else {
       // The path field is current again, with its old value.
-      EXPECT_EQ(one.text(15, kValueColumn, 35), "old/" + std::string(31, ' '));
-      EXPECT_EQ(one.attribute(15, 23), 0x3f);
-      EXPECT_EQ(one.attribute(15, kValueColumn), 0x3e);
+      EXPECT_EQ(one.text(16, kValueColumn, 35), "old/" + std::string(31, ' '));
+      EXPECT_EQ(one.attribute(16, 23), 0x3f);
+      EXPECT_EQ(one.attribute(16, kValueColumn), 0x3e);
     }
   }
   // F1 then saves the old path.
@@ -235,10 +237,10 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
     int current_row;
   };
   const Case cases[] = {
-      {record("", "DEMO", "y", ""), "Sound Effects Must Be Answered Y Or N.      ", 13},
-      {record("", "DEMO", "", ""), "Sound Effects Must Be Answered Y Or N.      ", 13},
-      {record("", "A.B", "N", ""), "That Is Not A Valid Data Table Name.        ", 11},
-      {record("", "DEMO", "N", "gone/"), "That Directory Does Not Exist.              ", 15},
+      {record("", "DEMO", "y", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
+      {record("", "DEMO", "", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
+      {record("", "A.B", "N", ""), "That Is Not A Valid Data Table Name.        ", 12},
+      {record("", "DEMO", "N", "gone/"), "That Directory Does Not Exist.              ", 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -255,8 +257,8 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
     closed.backend().type(keys::F1);
     closed.backend().type("x");
     EXPECT_EQ(closed.run(run_zero).why, Why::script_exhausted);
-    for (const int row : {11, 13, 15}) {
-      const int prompt_column = row == 11 ? 14 : row == 13 ? 16 : 23;
+    for (const int row : {12, 14, 16}) {
+      const int prompt_column = row == 12 ? 14 : row == 14 ? 16 : 23;
       EXPECT_EQ(closed.attribute(row, prompt_column), row == c.current_row ? 0x3f : 0x30) << row;
     }
   }
