@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "lib/sound.h"
 #include "menu/menu.h"
@@ -309,6 +310,30 @@ TEST_F(ZeroSession, AReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(stopped.why, Why::script_exhausted);
   EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
   EXPECT_EQ(config(), old_file);
+}
+
+// A file far beyond its one record (a sparse file can claim gigabytes) is
+// never read whole: the form shows its record, and the save refuses to
+// copy the rest.
+TEST_F(ZeroSession, AHugeFileShowsItsRecordAndIsNotReplaced) {
+  const std::string old_file = record("SPARE", "BIG", "Y", "");
+  session.write_file("QUOR-50.CFG", old_file);
+  const std::filesystem::path file = session.directory() / "QUOR-50.CFG";
+  std::filesystem::resize_file(file, std::uintmax_t{8} << 20);
+  machine().type(keys::F1);
+  machine().set_idle_limit(5);  // stop while the box waits
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
+  EXPECT_EQ(std::filesystem::file_size(file), std::uintmax_t{8} << 20);
+  Session form;  // the record shown on the form
+  form.write_file("QUOR-50.CFG", old_file);
+  std::filesystem::resize_file(form.directory() / "QUOR-50.CFG", std::uintmax_t{8} << 20);
+  EXPECT_EQ(form.run(run_zero).why, Why::script_exhausted);
+  EXPECT_EQ(form.text(12, kValueColumn, 8), "BIG     ");
+  EXPECT_EQ(form.text(14, kValueColumn, 1), "Y");
+  std::string start(52, '\0');
+  std::ifstream(file, std::ios::binary).read(start.data(), 52);
+  EXPECT_EQ(start, old_file);
 }
 
 // The menu reads the file when it starts: its help window sounds ZOUT1 only
