@@ -191,7 +191,7 @@ void draw_bar(int top, std::string_view text_at_columns, int text_column) {
 }  // namespace
 
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
-  const bool houses = has_house_cusps(chart);
+  const bool houses = has_all_house_cusps(chart);
   const HouseCusps cusps = chart_cusps(chart);
   std::vector<ListedPlacement> entries;
   for (int k = 1; k <= kPlacementCount; ++k) {
@@ -204,6 +204,13 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
     entries.push_back({k, longitude, retrograde, house});
   }
   return entries;
+}
+
+bool has_all_house_cusps(const ChartRecord& chart) {
+  for (int placement = kFirstCusp; placement < kFirstCusp + 6; ++placement) {
+    if (!(chart.Placement[static_cast<std::size_t>(placement)] > 0)) return false;
+  }
+  return true;
 }
 
 bool has_house_cusps(const ChartRecord& chart) {
@@ -242,7 +249,7 @@ std::string column_heading(bool houses) {
 }
 
 std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart) {
-  const bool houses = has_house_cusps(chart);
+  const bool houses = has_all_house_cusps(chart);
   const std::vector<ListedPlacement> entries = listed_placements(chart);
   // As few rows as three columns allow, the columns filled in turn.
   const std::size_t rows = (entries.size() + 2) / 3;
@@ -259,7 +266,10 @@ std::vector<std::string> cusp_lines(const ChartRecord& chart) {
   for (int first : {1, 7}) {
     std::vector<std::string> texts;
     for (int house = first; house < first + 6; ++house) {
-      texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
+      // A cusp the chart does not hold (nor its opposite) is left blank.
+      const int stored = kFirstCusp + (house - 1) % 6;
+      const bool present = chart.Placement[static_cast<std::size_t>(stored)] > 0;
+      texts.push_back(print_using(kCuspPicture, {house, present ? sign_of(cusps[house]) : ""}));
     }
     lines.push_back(joined(texts, kCuspGap));
   }
@@ -278,7 +288,7 @@ void draw_chart_display(int number, const ChartRecord& chart) {
   FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
   FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
 
-  const bool houses = has_house_cusps(chart);
+  const bool houses = has_all_house_cusps(chart);
   MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
   std::string headings(static_cast<std::size_t>(kListRight - kEntryColumns[0] + 1), ' ');
   for (const int column : kEntryColumns) {
@@ -313,7 +323,7 @@ std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
   const std::array<std::string, 3> heading = heading_lines(number, chart);
   std::vector<std::string> lines(heading.begin(), heading.end());
   lines.emplace_back();
-  const bool houses = has_house_cusps(chart);
+  const bool houses = has_all_house_cusps(chart);
   const std::string one_heading = column_heading(houses);
   lines.push_back(joined({one_heading, one_heading, one_heading}, column_gap(houses)));
   for (const std::vector<std::string>& row : placement_rows(chart))

@@ -1,8 +1,6 @@
 #include "zero/zero.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <system_error>
 
@@ -22,10 +20,11 @@ namespace {
 
 // --- The program's constants ---------------------------------------------------
 
+// One blank row under the title bar's rules, as in every module's form.
 constexpr FormField kDefaultsFields[] = {
-    {11, 14, "Default Data Table: ", 8, "\\      \\"},
-    {13, 16, "Sound Effects YN: ", 1, "!"},
-    {15, 23, "Data Path: ", 35, "\\                                 \\"},
+    {12, 14, "Default Data Table: ", 8, "\\      \\"},
+    {14, 16, "Sound Effects YN: ", 1, "!"},
+    {16, 23, "Data Path: ", 35, "\\                                 \\"},
 };
 constexpr int kTableField = 1, kSoundField = 2, kPathField = 3;
 
@@ -99,6 +98,9 @@ constexpr ProgramProfile kProfile{
 
 // Record 1: SpareName 0-7, DefaultTable 8-15, SoundFlag 16, DataPath 17-51.
 constexpr std::size_t kSpareNameWidth = 8;
+// The bytes after record 1 are kept by copying them; a file beyond this
+// size (a sparse file can claim gigabytes) is not read whole or replaced.
+constexpr std::size_t kConfigSizeLimit = std::size_t{1} << 20;
 
 // --- Record and checks -----------------------------------------------------------
 
@@ -172,16 +174,18 @@ DataPathCheck check_data_path(std::string_view typed) {
 }
 
 std::optional<std::string> read_config_bytes() {
-  const std::string path = resolve(kConfigFileName);
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return std::string();
-  if (status.type() != std::filesystem::file_type::regular) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  const TextFile file = read_text_file(kConfigFileName, kConfigSizeLimit);
+  switch (file.result) {
+    case TextFile::Result::read:
+      return file.text;
+    case TextFile::Result::missing:
+      return std::string();
+    case TextFile::Result::too_long:
+    case TextFile::Result::not_regular:
+    case TextFile::Result::unreadable:
+      break;
+  }
+  return std::nullopt;
 }
 
 bool save_defaults(const SystemDefaults& values) {
@@ -299,9 +303,11 @@ constexpr KeyAction kKeys[] = {
     {keys::Left, checked_previous}, {keys::ShiftTab, checked_previous},
 };
 
-// The file as it is now; one that cannot be read shows blanks.
+// Record 1 of the file as it is now, read alone; a file that cannot be
+// read shows blanks.
 void start_values(ProgramState& program) {
-  const SystemDefaults values = defaults_from_config(read_config_bytes().value_or(""));
+  const TextFile file = read_text_file(kConfigFileName, static_cast<std::size_t>(kConfigLength));
+  const SystemDefaults values = defaults_from_config(file.text);
   program.form.value(kTableField) = values.default_table;
   program.form.value(kSoundField) = values.sound_flag;
   program.form.value(kPathField) = values.data_path;

@@ -54,7 +54,8 @@ DataPathCheck check_data_path(std::string_view typed);
 char closing_separator(std::string_view path);
 
 // The file's bytes as they are on the disk now; nothing when it exists but
-// cannot be read. A missing file reads as no bytes.
+// cannot be read, is not a regular file, or is over a megabyte (it is
+// never read whole then). A missing file reads as no bytes.
 std::optional<std::string> read_config_bytes();
 
 // Replaces "QUOR-50.CFG" whole (temporary file, then rename; the file keeps

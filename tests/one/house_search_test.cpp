@@ -29,6 +29,14 @@ TEST(HouseCusps, AChartCastWithoutHousesHasNone) {
   EXPECT_TRUE(has_house_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250})));
 }
 
+// Houses are found only among six cusps that are all present.
+TEST(HouseCusps, HousesNeedEverySixCusps) {
+  EXPECT_TRUE(has_all_house_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250})));
+  EXPECT_FALSE(has_all_house_cusps(chart_with_cusps({100, 0, 0, 0, 0, 0})));
+  EXPECT_FALSE(has_all_house_cusps(chart_with_cusps({100, 130, 160, -1, 220, 250})));
+  EXPECT_FALSE(has_all_house_cusps(chart_with_cusps({0, 0, 0, 0, 0, 0})));
+}
+
 TEST(HouseSearch, LongitudesFallInTheHousesTheirCuspsBound) {
   // House 9 runs from 340 through 0 to 10.
   const HouseCusps cusps = chart_cusps(chart_with_cusps({100, 130, 160, 190, 220, 250}));

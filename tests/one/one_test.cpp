@@ -194,6 +194,28 @@ TEST_F(DisplayTest, AChartWithoutCuspsHasNoHouseColumn) {
   EXPECT_EQ(lines.back(), "No House Cusps In This Chart.");
 }
 
+// A chart calculated with the cusps switched off keeps its Ascendant but not
+// the cusps of houses 2 to 6: no house can be found, and only the cusps it
+// holds are shown.
+TEST_F(DisplayTest, AChartWithOnlyItsAscendantHasNoHouseColumn) {
+  ChartRecord chart = small_chart();
+  for (int k = 26; k <= 30; ++k) chart.Placement[static_cast<std::size_t>(k)] = 0;
+  draw_chart_display(3, chart);
+  EXPECT_EQ(at(6, 6, 25), "Pla   Long Sign   R      ");
+  EXPECT_EQ(at(9, 6, 25), "Sun 280.50 10CP30        ");
+  EXPECT_EQ(at(10, 31, 22), "Nod  12.08 12AR05 R   ");
+  const std::string first = " 1: 10AR00   2:          3:          4:          5:          6:";
+  const std::string second = " 7: 10LI00   8:          9:         10:         11:         12:";
+  EXPECT_EQ(at(20, 6, 72), first + std::string(72 - first.size(), ' '));
+  EXPECT_EQ(at(21, 6, 72), second + std::string(72 - second.size(), ' '));
+  const std::vector<std::string> lines = report_lines(3, chart);
+  EXPECT_EQ(lines[4], "Pla   Long Sign   R      Pla   Long Sign   R      Pla   Long Sign   R");
+  EXPECT_EQ(lines[5], "Sun 280.50 10CP30        Moo  67.25 07GE15        M.C 280.75 10CP45");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], first);
+  EXPECT_EQ(lines.back(), second);
+}
+
 TEST_F(DisplayTest, CompositeChartUsesItsRebuiltEqualHouses) {
   // A composite Midheaven of 300 gives the Ascendant 30 and cusps 60 to 180.
   ChartRecord chart = blank_chart();

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "lib/sound.h"
 #include "menu/menu.h"
@@ -21,7 +22,7 @@ using testing::Session;
 using Why = platform::ProgramStopped::Why;
 
 constexpr int kValueColumn = 34;
-constexpr int kFieldRows[4] = {0, 11, 13, 15};
+constexpr int kFieldRows[4] = {0, 12, 14, 16};
 constexpr int kFieldWidths[4] = {0, 8, 1, 35};
 
 // 52 bytes laid out by hand: SpareName, DefaultTable, SoundFlag, DataPath.
@@ -64,17 +65,19 @@ TEST_F(ZeroSession, ScreenShowsTheFileAsRead) {
   EXPECT_EQ(session.text(23, 13, 55), "SPACE - Help  F1 - Save  F2 - Abort  F10 - Shell To DOS");
   EXPECT_EQ(session.attribute(23, 13), 0x1e);
   EXPECT_EQ(session.attribute(23, 19), 0x1f);
-  EXPECT_EQ(session.text(11, 14, 20), "Default Data Table: ");
-  EXPECT_EQ(session.text(13, 16, 18), "Sound Effects YN: ");
-  EXPECT_EQ(session.text(15, 23, 11), "Data Path: ");
+  EXPECT_EQ(session.text(12, 14, 20), "Default Data Table: ");
+  EXPECT_EQ(session.text(14, 16, 18), "Sound Effects YN: ");
+  EXPECT_EQ(session.text(16, 23, 11), "Data Path: ");
+  // A blank row between the title bar's rules and the first field.
+  EXPECT_EQ(session.text(11, 10, 61), std::string(61, ' '));
   // The table as the modules use it, blanks removed.
   EXPECT_EQ(value_shown(1), "MYDEMO  ");
   EXPECT_EQ(value_shown(2), "Y");
   EXPECT_EQ(value_shown(3), "charts/" + std::string(28, ' '));
-  EXPECT_EQ(session.attribute(11, 14), 0x3f);  // field 1 current
-  EXPECT_EQ(session.attribute(11, kValueColumn), 0x3e);
+  EXPECT_EQ(session.attribute(12, 14), 0x3f);  // field 1 current
+  EXPECT_EQ(session.attribute(12, kValueColumn), 0x3e);
   EXPECT_TRUE(machine().cursor_visible());
-  EXPECT_EQ(machine().cursor_row(), 11);
+  EXPECT_EQ(machine().cursor_row(), 12);
   EXPECT_EQ(machine().cursor_column(), kValueColumn);
 }
 
@@ -123,9 +126,9 @@ TEST(ZeroSessions, TheSeparatorAddedIsShownAndSaid) {
       EXPECT_EQ(one.text(12, 20, 44), "A Closing \\ Was Added To The Data Path.     ");
       EXPECT_EQ(one.attribute(12, 20), 0x4e);
     } else {
-      EXPECT_EQ(one.text(15, kValueColumn, 35), "data\\natal\\" + std::string(24, ' '));
-      EXPECT_EQ(one.attribute(15, 23), 0x30);
-      EXPECT_EQ(one.attribute(11, 14), 0x3f);  // on to field 1
+      EXPECT_EQ(one.text(16, kValueColumn, 35), "data\\natal\\" + std::string(24, ' '));
+      EXPECT_EQ(one.attribute(16, 23), 0x30);
+      EXPECT_EQ(one.attribute(12, 14), 0x3f);  // on to field 1
     }
   }
 }
@@ -146,9 +149,9 @@ TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
       EXPECT_EQ(one.text(12, 20, 44), "That Directory Does Not Exist.              ");
     } else {
       // The path field is current again, with its old value.
-      EXPECT_EQ(one.text(15, kValueColumn, 35), "old/" + std::string(31, ' '));
-      EXPECT_EQ(one.attribute(15, 23), 0x3f);
-      EXPECT_EQ(one.attribute(15, kValueColumn), 0x3e);
+      EXPECT_EQ(one.text(16, kValueColumn, 35), "old/" + std::string(31, ' '));
+      EXPECT_EQ(one.attribute(16, 23), 0x3f);
+      EXPECT_EQ(one.attribute(16, kValueColumn), 0x3e);
     }
   }
   // F1 then saves the old path.
@@ -235,10 +238,10 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
     int current_row;
   };
   const Case cases[] = {
-      {record("", "DEMO", "y", ""), "Sound Effects Must Be Answered Y Or N.      ", 13},
-      {record("", "DEMO", "", ""), "Sound Effects Must Be Answered Y Or N.      ", 13},
-      {record("", "A.B", "N", ""), "That Is Not A Valid Data Table Name.        ", 11},
-      {record("", "DEMO", "N", "gone/"), "That Directory Does Not Exist.              ", 15},
+      {record("", "DEMO", "y", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
+      {record("", "DEMO", "", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
+      {record("", "A.B", "N", ""), "That Is Not A Valid Data Table Name.        ", 12},
+      {record("", "DEMO", "N", "gone/"), "That Directory Does Not Exist.              ", 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -255,8 +258,8 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
     closed.backend().type(keys::F1);
     closed.backend().type("x");
     EXPECT_EQ(closed.run(run_zero).why, Why::script_exhausted);
-    for (const int row : {11, 13, 15}) {
-      const int prompt_column = row == 11 ? 14 : row == 13 ? 16 : 23;
+    for (const int row : {12, 14, 16}) {
+      const int prompt_column = row == 12 ? 14 : row == 14 ? 16 : 23;
       EXPECT_EQ(closed.attribute(row, prompt_column), row == c.current_row ? 0x3f : 0x30) << row;
     }
   }
@@ -307,6 +310,30 @@ TEST_F(ZeroSession, AReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(stopped.why, Why::script_exhausted);
   EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
   EXPECT_EQ(config(), old_file);
+}
+
+// A file far beyond its one record (a sparse file can claim gigabytes) is
+// never read whole: the form shows its record, and the save refuses to
+// copy the rest.
+TEST_F(ZeroSession, AHugeFileShowsItsRecordAndIsNotReplaced) {
+  const std::string old_file = record("SPARE", "BIG", "Y", "");
+  session.write_file("QUOR-50.CFG", old_file);
+  const std::filesystem::path file = session.directory() / "QUOR-50.CFG";
+  std::filesystem::resize_file(file, std::uintmax_t{8} << 20);
+  machine().type(keys::F1);
+  machine().set_idle_limit(5);  // stop while the box waits
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
+  EXPECT_EQ(std::filesystem::file_size(file), std::uintmax_t{8} << 20);
+  Session form;  // the record shown on the form
+  form.write_file("QUOR-50.CFG", old_file);
+  std::filesystem::resize_file(form.directory() / "QUOR-50.CFG", std::uintmax_t{8} << 20);
+  EXPECT_EQ(form.run(run_zero).why, Why::script_exhausted);
+  EXPECT_EQ(form.text(12, kValueColumn, 8), "BIG     ");
+  EXPECT_EQ(form.text(14, kValueColumn, 1), "Y");
+  std::string start(52, '\0');
+  std::ifstream(file, std::ios::binary).read(start.data(), 52);
+  EXPECT_EQ(start, old_file);
 }
 
 // The menu reads the file when it starts: its help window sounds ZOUT1 only
