@@ -494,8 +494,9 @@ TEST_F(PictonSession, TheHelpSoundsAndTheDialogsHelpWindowIsEmpty) {
     SCOPED_TRACE(closed ? "closed" : "open");
     Session session;
     session.write_config("NATAL", 'Y');
-    session.write_file("NATAL.DAT", testing::chart_bytes(chart_with({{1, 10.0f}}, "ANNA")) +
-                                        testing::chart_bytes(chart_with({{1, 10.0f}}, "JOHN SMITH")));
+    session.write_file("NATAL.DAT",
+                       testing::chart_bytes(chart_with({{1, 10.0f}}, "ANNA")) +
+                           testing::chart_bytes(chart_with({{1, 10.0f}}, "JOHN SMITH")));
     auto& machine = session.backend();
     machine.set_idle_limit(1);
     machine.type(keys::Space);  // the help of field 1, closed by the next key
