@@ -80,6 +80,11 @@ constexpr double kLargestOrb = 10;
 
 double picture_sum(double a, double b) {
   double s = a + b;
+  // Two longitudes of a chart make less than two turns. Whole turns beyond
+  // those (a corrupt record's placement) go at once, by the exact
+  // remainder: a turn at a time would take for ever, or never end where
+  // 360 is below the number's precision.
+  if (s > kSumWrap + 2 * 360) s = 2 * 360 + std::fmod(s, 360.0);
   while (s > kSumWrap) s -= 360;
   return s;
 }

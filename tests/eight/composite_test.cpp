@@ -4,6 +4,7 @@
 // worked facts and from computations written here from the rules.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -78,11 +79,37 @@ TEST(CompositeMidpoint, AbsentAndOutOfRangePlacementsStillGiveALongitude) {
   EXPECT_FLOAT_EQ(composite_midpoint(0, 100), 50);
   EXPECT_FLOAT_EQ(composite_midpoint(-20, 100), 40);
   EXPECT_FLOAT_EQ(composite_midpoint(0, 0), 0);
+  EXPECT_FALSE(std::signbit(composite_midpoint(-360, -360)));  // stored as 0, not -0
   // A stored value beyond a full turn is still reduced into 0 up to 360.
   EXPECT_FLOAT_EQ(composite_midpoint(700, 740), 0);
   const float huge = composite_midpoint(3e30F, 1e30F);
   EXPECT_GE(huge, 0.0F);
   EXPECT_LT(huge, 360.0F);
+}
+
+// A corrupt record may hold numbers far beyond a turn (a stored single reaches
+// about 1.7e38). Each is still taken into 0 up to 360, by its exact
+// remainder, and the houses are rebuilt from it without end. An alarm ends
+// the test should the work never finish.
+TEST(CompositeMidpoint, NumbersFarBeyondATurnGiveTheirRemainder) {
+  alarm(20);
+  for (const float huge : {1.97505e36F, 8.34014e37F, 6.33483e22F, 5.93049e28F, 1.7e38F, 4e9F}) {
+    SCOPED_TRACE(huge);
+    const float expected = static_cast<float>(std::fmod(static_cast<double>(huge), 360.0));
+    EXPECT_FLOAT_EQ(composite_midpoint(huge, huge), expected);
+    EXPECT_FLOAT_EQ(composite_midpoint(-huge, -huge), expected == 0 ? 0 : 360 - expected);
+
+    Placements one{}, two{};
+    one.fill(huge);
+    two.fill(huge);
+    const CompositeCharts charts = make_composite("A", one, "B", two);
+    for (int k = 1; k <= 32; ++k) {
+      ASSERT_GE(charts.composite[k], -0.01F) << k;
+      ASSERT_LT(charts.composite[k], 360.0F) << k;
+    }
+    EXPECT_NEAR(arc(charts.composite[25], expected + 90.0), 0, 1e-3);
+  }
+  alarm(0);
 }
 
 Placements placements_of(std::initializer_list<std::pair<int, float>> values) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/open_files.h"
+#include "lib/sound.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
 
@@ -485,6 +486,48 @@ TEST_F(PictonSession, EditingResumesWhenTheHelpWindowClosesByItself) {
   machine().set_idle_limit(20);
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(session.text(12, 34, 5), "15.00");
+}
+
+TEST_F(PictonSession, TheHelpSoundsAndTheDialogsHelpWindowIsEmpty) {
+  // Twice the same start: the help window seen open, then the whole session.
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    Session session;
+    session.write_config("NATAL", 'Y');
+    session.write_file("NATAL.DAT",
+                       testing::chart_bytes(chart_with({{1, 10.0f}}, "ANNA")) +
+                           testing::chart_bytes(chart_with({{1, 10.0f}}, "JOHN SMITH")));
+    auto& machine = session.backend();
+    machine.set_idle_limit(1);
+    machine.type(keys::Space);  // the help of field 1, closed by the next key
+    machine.type("x");
+    machine.type(keys::F3);
+    machine.type_text("SM");
+    machine.type(keys::Space);  // no blank in a fragment here: the help
+    if (closed) {
+      machine.type("x");  // closes it; the typing goes on where it was
+      machine.type_text("ITH");
+      machine.type(keys::Enter);
+    }
+    EXPECT_EQ(session.run(run_picton).why, Why::script_exhausted);
+    close_all_files();
+    const auto& sounds = machine.sounds();
+    if (!closed) {
+      EXPECT_NE(session.row(9).find("HELP MODE"), std::string::npos) << session.screen_dump();
+      for (int row = 10; row <= 14; ++row) {
+        EXPECT_EQ(session.text(row, 15, 52), std::string(52, ' ')) << "row " << row;
+      }
+      EXPECT_EQ(session.attribute(10, 17), 0x0a);  // 10 on 0
+      ASSERT_EQ(sounds.size(), 3u);
+      EXPECT_EQ(sounds[0].steps, zout1_steps());
+      EXPECT_EQ(sounds[1].steps, zout2_steps());
+      EXPECT_EQ(sounds[2].steps, zout1_steps());
+    } else {
+      EXPECT_EQ(session.text(12, 20, 28), "Chart Number:  2. JOHN SMITH") << session.screen_dump();
+      ASSERT_GE(sounds.size(), 4u);
+      EXPECT_EQ(sounds[3].steps, zout2_steps());
+    }
+  }
 }
 
 TEST_F(PictonSession, F3ReportsTheChartFound) {

@@ -1,6 +1,7 @@
 // The pictures search and the texts it produces, checked against facts
 // worked out by hand and against a search written here from the rules.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,41 @@ TEST(PictureArithmetic, SumsWrapAboveTheLastHundredthAndMidpointsTakeTheShorterA
   }
   // Just above 359.99 the sum is taken down by a whole turn, below 0.
   EXPECT_NEAR(picture_sum(180, 179.995), -0.005, 1e-9);
+}
+
+// A corrupt record may hold numbers far beyond a turn (a stored single reaches
+// about 1.7e38): their sum is still taken below 359.99 by its exact
+// remainder, and a search over such a chart comes to its end. An alarm ends
+// the test should the work never finish.
+TEST(PictureArithmetic, SumsFarBeyondATurnGiveTheirRemainder) {
+  alarm(20);
+  for (const double huge : {1e20, 3.4e38, 6.33483e22, 4e9}) {
+    SCOPED_TRACE(huge);
+    const double rest = std::fmod(huge + 10, 360.0);
+    EXPECT_NEAR(picture_sum(huge, 10), rest > 359.99 ? rest - 360 : rest, 1e-6);
+  }
+  // Beside three ordinary bodies, the corrupt Venus takes part only in sums
+  // brought back into the circle; the other pictures are those of the
+  // chart without it.
+  Placements chart{};
+  chart[kSun] = 10;
+  chart[kMoo] = 20;
+  chart[kMar] = 30;
+  Placements corrupt = chart;
+  corrupt[kVen] = 1.7e38F;
+  std::vector<Picture> others;
+  for (const Picture& p : all_pictures(corrupt, 1)) {
+    if (p.a != kVen && p.b != kVen) {
+      others.push_back(p);
+      continue;
+    }
+    EXPECT_TRUE(p.sum) << picture_text(p);
+    EXPECT_NE(p.c, kVen);
+    EXPECT_GT(p.point, -0.01);
+    EXPECT_LE(p.point, 359.99);
+  }
+  EXPECT_EQ(texts(others), texts(all_pictures(chart, 1)));
+  alarm(0);
 }
 
 TEST(PictureSearch, SunMoonAndMarsGiveTheSumAndTheMidpointPicture) {
