@@ -8,7 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "common/chart_record.h"
-#include "five/aspects.h"
+#include "five/angle_search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "five/aspects.h"
+#include "five/angle_search.h"
 
 namespace quor {
 

@@ -1,4 +1,4 @@
-#include "five/aspects.h"
+#include "five/angle_search.h"
 
 #include <algorithm>
 #include <cmath>
