@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/profile.h"
+#include "housegrid/lookup_help.h"
 #include "lib/picture.h"
 
 namespace quor::bivex {
@@ -44,21 +45,11 @@ inline constexpr std::string_view kTableHelp[] = {
     "you  used Main  Menu Option 1-1  (if  you did).",
     "This is just an added  feature you may not use.",
 };
-inline constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
 
 inline std::span<const std::string_view> help_lines(int field) {
   if (field == 1 || field == 2) return kChartNumberHelp;
   if (field == 3) return kTableHelp;
-  return kFragmentHelp;
+  return kHouseGridFragmentHelp;
 }
 
 inline constexpr ProgramProfile kProfile{

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/profile.h"
+#include "housegrid/lookup_help.h"
 #include "lib/picture.h"
 
 namespace quor::markon {
@@ -42,22 +43,11 @@ inline constexpr std::string_view kChartNumberHelp[] = {
     "F3 key and enter the chart's  label or  fragemnt",
     "and Quor-5.0 will look for it.",
 };
-// Space at the label-fragment prompt: how the lookup works.
-inline constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
 
 inline std::span<const std::string_view> help_lines(int field) {
   if (field == 1) return kTableHelp;
   if (field == 2) return kChartNumberHelp;
-  return kFragmentHelp;
+  return kHouseGridFragmentHelp;
 }
 
 inline constexpr ProgramProfile kProfile{
