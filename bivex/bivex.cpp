@@ -54,9 +54,6 @@ constexpr ResultKey kResultKeys[] = {
 constexpr int kResultKeyRow = 24, kResultKeyColumn = 6;
 constexpr int kNameOneColumn = 3, kNameTwoOffset = 8;  // name two after name one + 8
 
-// The birth data of the house chart in the centre of the grid.
-constexpr int kBirthDataColumn = 22;
-
 // ---------------------------------------------------------------------------
 // The pair of charts once read, and their two displays.
 
@@ -157,23 +154,6 @@ void draw_result_window(const Settings& settings, const Synastry& pair) {
                       settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
 }
 
-void draw_birth_data(const ChartRecord& chart, int attribute) {
-  struct Line {
-    int row;
-    std::string text;
-  };
-  const Line lines[] = {
-      {8, print_using("Day:       ##", {chart.Day})},
-      {9, print_using("Month:     ##", {chart.Month})},
-      {10, print_using("Year:   ####,", {chart.Year})},
-      {11, print_using("Long: ####.##", {chart.Longitude})},
-      {12, print_using("Lati:  ###.##", {chart.Latitude})},
-      {13, print_using("Zone:   ##.##", {chart.Zone})},
-      {14, print_using("Hous: \\             \\", {chart.HouseSystem})},
-  };
-  for (const Line& line : lines) FASTPRT(line.text, line.row, kBirthDataColumn, attribute);
-}
-
 // The display of house chart m (0 or 1): the grid, chart m's cusps and
 // birth data, then the placements of chart one and of chart two in the
 // boxes of chart m's houses. Saved as the display of m.
@@ -184,7 +164,7 @@ void draw_display(const Settings& settings, Synastry& pair, HouseBoxes& boxes, i
   pair.cusps[m] = chart_cusps(pair.charts[m]);
   const HouseCusps& cusps = pair.cusps[m];
   draw_cusp_column(cusps, house_colour);
-  draw_birth_data(pair.charts[m], house_colour);
+  draw_birth_data(pair.charts[m], false, house_colour);
   for (int k = 0; k < 2; ++k) {
     const ChartRecord& chart = pair.charts[k];
     PlacementHouses& houses = pair.placement_house[m][k];

@@ -118,6 +118,20 @@ void draw_cusp_column(const HouseCusps& cusps, int attribute) {
   }
 }
 
+int draw_birth_data(const ChartRecord& chart, bool with_time, int attribute) {
+  int row = kBirthDataFirstRow;
+  auto line = [&](const std::string& text) { FASTPRT(text, row++, kBirthDataColumn, attribute); };
+  line(print_using("Day:       ##", {chart.Day}));
+  line(print_using("Month:     ##", {chart.Month}));
+  line(print_using("Year:   ####,", {chart.Year}));
+  if (with_time) line(print_using("Time: ##.####", {chart.Time}));
+  line(print_using("Long: ####.##", {chart.Longitude}));
+  line(print_using("Lati:  ###.##", {chart.Latitude}));
+  line(print_using("Zone:   ##.##", {chart.Zone}));
+  line(print_using("Hous: \\             \\", {chart.HouseSystem}));
+  return row;
+}
+
 void HouseBoxes::clear() {
   slot_owner_ = {};
   overflow_count_ = 0;

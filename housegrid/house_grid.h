@@ -87,6 +87,12 @@ void draw_house_grid(int attribute);
 // row i + 3, column 65, for cusps 1 to 6.
 void draw_cusp_column(const HouseCusps& cusps, int attribute);
 
+// The birth data of the house chart in the centre of the grid, one line a
+// row from row 8, column 22: day, month, year, the time when asked for,
+// longitude, latitude, zone and house system. Returns the row below it.
+inline constexpr int kBirthDataFirstRow = 8, kBirthDataColumn = 22;
+int draw_birth_data(const ChartRecord& chart, bool with_time, int attribute);
+
 // The labels of one display: which placement sits in each slot, and the
 // overflow list at column 65 from row 11 for boxes that are full.
 inline constexpr int kOverflowColumn = 65, kOverflowFirstRow = 11;

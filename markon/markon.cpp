@@ -100,7 +100,7 @@ constexpr ResultKey kResultKeys[] = {
     {" F10", " - Shell To DOS"},
 };
 constexpr int kResultKeyRow = 24, kResultKeyColumn = 6;
-constexpr int kNameColumn = 3, kLabelColumn = 40, kBirthDataColumn = 22;
+constexpr int kNameColumn = 3, kLabelColumn = 40;
 
 // The significator menu.
 constexpr std::string_view kMenuTitle = "Please Pick One. Esc Exits";
@@ -236,26 +236,10 @@ void draw_result_window(const Settings& settings, const SignifiedChart& s) {
                       settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
 }
 
-void draw_birth_data(const SignifiedChart& s) {
-  const ChartRecord& chart = s.chart;
-  struct Line {
-    int row;
-    std::string text;
-  };
-  const Line lines[] = {
-      {8, print_using("Day:       ##", {chart.Day})},
-      {9, print_using("Month:     ##", {chart.Month})},
-      {10, print_using("Year:   ####,", {chart.Year})},
-      {11, print_using("Time: ##.####", {chart.Time})},
-      {12, print_using("Long: ####.##", {chart.Longitude})},
-      {13, print_using("Lati:  ###.##", {chart.Latitude})},
-      {14, print_using("Zone:   ##.##", {chart.Zone})},
-      {15, print_using("Hous: \\             \\", {chart.HouseSystem})},
-      {16, print_using("Significators: ##", {s.count})},
-  };
-  for (const Line& line : lines) {
-    FASTPRT(line.text, line.row, kBirthDataColumn, display_attribute());
-  }
+// The birth data with the time, and below it the count of significators.
+void draw_chart_data(const SignifiedChart& s) {
+  const int row = draw_birth_data(s.chart, true, display_attribute());
+  FASTPRT(print_using("Significators: ##", {s.count}), row, kBirthDataColumn, display_attribute());
 }
 
 // The grid in the houses of the current significator.
@@ -266,7 +250,7 @@ void draw_display(SignifiedChart& s) {
   s.cusps = significator_cusps(s.chart, s.values, s.current);
   s.shown_value = s.values[s.current];
   draw_cusp_column(s.cusps, attribute);
-  draw_birth_data(s);
+  draw_chart_data(s);
   s.houses = placement_houses(s.cusps, s.chart);
   for (int p = 1; p <= kPlacementCount; ++p) {
     const int house = s.houses[p];
