@@ -343,11 +343,11 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// The report as one printer job, handed over at once (the files are closed).
+// The report as one printer job, handed to the printer at once.
 void print_chart(int number, const ChartRecord& chart) {
   for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
   LPRINT_FORM_FEED();
-  close_all_files();
+  end_print_job();
 }
 
 // The display's keys until F2, which starts the program over.
