@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "lib/open_files.h"
-#include "lib/sound.h"
-#include "tests/support/session.h"
-#include "tests/two/table_bytes.h"
+#include "tests/housegrid/grid_session.h"
 
 namespace quor {
 namespace {
@@ -73,52 +70,27 @@ std::vector<Key> process_keys(const std::string& one, const std::string& two) {
   return typed;
 }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // A session of its own that ran the whole script.
 std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
                                        const std::vector<Key>& keys,
                                        std::uint8_t printer_status = platform::kPrinterReady,
                                        int video_mode = 3, char sound = 'N') {
-  auto session = std::make_unique<Session>();
-  session->write_config("DEMO", sound);
-  std::string bytes;
-  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
-  if (!charts.empty()) session->write_file("DEMO.DAT", bytes);
-  session->backend().set_printer_status(printer_status);
-  session->backend().set_video_mode(video_mode);
-  for (const Key& key : keys) session->backend().type(key);
-  session->run(run_bivex);
-  // A script that stops midway leaves the program's files open: close them
-  // (handing over any printer job) while this session's backend is in place.
-  close_all_files();
-  return session;
+  return testing::grid_session(run_bivex, "DEMO", charts, keys,
+                               {.printer_status = printer_status,
+                                .video_mode = video_mode,
+                                .sound = sound});
 }
 
 // A session that stops while a help window is still open: once the script
 // is read, a wait of more than five seconds ends it.
 std::unique_ptr<Session> session_in_help(const std::vector<TestChart>& charts,
                                          const std::vector<Key>& typed) {
-  auto session = std::make_unique<Session>();
-  session->write_config("DEMO", 'N');
-  std::string bytes;
-  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
-  session->write_file("DEMO.DAT", bytes);
-  session->backend().set_idle_limit(5);
-  for (const Key& key : typed) session->backend().type(key);
-  session->run(run_bivex);
-  close_all_files();
-  return session;
+  return testing::grid_session(run_bivex, "DEMO", charts, typed,
+                               {.idle_limit = 5, .empty_table_too = true});
 }
 
-int refusals_in(Session& session) {
-  int count = 0;
-  for (const auto& sound : session.backend().sounds()) count += sound.steps == fweet_steps();
-  return count;
-}
+using testing::operator+;
+using testing::refusals_in;
 
 TEST(Bivex, ChecksComeInOrderAndTheEqualityTestBeforeTheTable) {
   struct Case {

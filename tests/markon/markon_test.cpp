@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "lib/open_files.h"
-#include "lib/sound.h"
-#include "tests/support/session.h"
-#include "tests/two/table_bytes.h"
+#include "tests/housegrid/grid_session.h"
 
 namespace quor {
 namespace {
@@ -157,47 +154,21 @@ std::vector<Key> chart_keys(const std::string& number) {
   return typed;
 }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
                                        const std::vector<Key>& typed) {
-  auto session = std::make_unique<Session>();
-  session->write_config("NATAL", 'N');
-  std::string bytes;
-  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
-  if (!charts.empty()) session->write_file("NATAL.DAT", bytes);
-  for (const Key& key : typed) session->backend().type(key);
-  session->run(run_markon);
-  // Files left open by a script that stopped midway are closed (a printer
-  // job handed over) while this session's backend is in place.
-  close_all_files();
-  return session;
+  return testing::grid_session(run_markon, "NATAL", charts, typed);
 }
 
 // A session that stops while a help window is still open: once the script
 // is read, a wait of more than five seconds ends it.
 std::unique_ptr<Session> session_in_help(const std::vector<TestChart>& charts,
                                          const std::vector<Key>& typed) {
-  auto session = std::make_unique<Session>();
-  session->write_config("NATAL", 'N');
-  std::string bytes;
-  for (const TestChart& chart : charts) bytes += testing::chart_bytes(chart);
-  session->write_file("NATAL.DAT", bytes);
-  session->backend().set_idle_limit(5);
-  for (const Key& key : typed) session->backend().type(key);
-  session->run(run_markon);
-  close_all_files();
-  return session;
+  return testing::grid_session(run_markon, "NATAL", charts, typed,
+                               {.idle_limit = 5, .empty_table_too = true});
 }
 
-int refusals_in(Session& session) {
-  int count = 0;
-  for (const auto& sound : session.backend().sounds()) count += sound.steps == fweet_steps();
-  return count;
-}
+using testing::operator+;
+using testing::refusals_in;
 
 TEST(Markon, ChecksAtF1) {
   struct Case {
