@@ -2,37 +2,28 @@
 // of its fields, the checks of the data path, the save, and the menu that
 // follows the saved sound setting.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "lib/sound.h"
 #include "menu/menu.h"
 #include "tests/support/session.h"
+#include "tests/zero/config_fixtures.h"
 #include "zero/zero.h"
 
 namespace quor {
 namespace {
 
 namespace keys = platform::keys;
+using testing::record;
 using testing::Session;
 using Why = platform::ProgramStopped::Why;
 
 constexpr int kValueColumn = 34;
 constexpr int kFieldRows[4] = {0, 12, 14, 16};
 constexpr int kFieldWidths[4] = {0, 8, 1, 35};
-
-// 52 bytes laid out by hand: SpareName, DefaultTable, SoundFlag, DataPath.
-std::string record(std::string spare, std::string table, std::string sound, std::string path) {
-  spare.resize(8, ' ');
-  table.resize(8, ' ');
-  sound.resize(1, ' ');
-  path.resize(35, ' ');
-  return spare + table + sound + path;
-}
 
 class ZeroSession : public ::testing::Test {
  protected:
@@ -282,15 +273,9 @@ TEST_F(ZeroSession, AFailedSaveKeepsTheOldFileAndTheForm) {
   machine().type_text("NEW");
   machine().type(keys::Enter);
   machine().type(keys::F1);
-  rlimit previous;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = previous;
-  limited.rlim_cur = 20;  // no room for record 1
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const platform::ProgramStopped stopped = run();
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, previous_handler);
+  platform::ProgramStopped stopped{};
+  // No room for record 1.
+  ASSERT_NO_FATAL_FAILURE(testing::with_file_size_limit(20, [&] { stopped = run(); }));
   EXPECT_EQ(stopped.why, Why::script_exhausted);
   EXPECT_EQ(session.text(12, 8, 47), "The Defaults Could Not Be Saved In QUOR-50.CFG.");
   EXPECT_EQ(config(), old_file);

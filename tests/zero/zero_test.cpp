@@ -3,29 +3,20 @@
 #include "zero/zero.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "tests/support/session.h"
+#include "tests/zero/config_fixtures.h"
 
 namespace quor {
 namespace {
 
+using testing::record;
 using testing::Session;
 using Result = DataPathCheck::Result;
-
-// 52 bytes laid out by hand: SpareName, DefaultTable, SoundFlag, DataPath.
-std::string record(std::string spare, std::string table, std::string sound, std::string path) {
-  spare.resize(8, ' ');
-  table.resize(8, ' ');
-  sound.resize(1, ' ');
-  path.resize(35, ' ');
-  return spare + table + sound + path;
-}
 
 TEST(ConfigBytes, RecordOneIsWrittenInItsLayout) {
   const std::string old_file = std::string("SP\0RE  X", 8) + "OLDTABLE" + "N" +
@@ -198,15 +189,10 @@ TEST_F(SaveTest, AMissingFileIsCreatedWithABlankSpareName) {
 
 TEST_F(SaveTest, AFullDiskLeavesTheOldFileByteForByte) {
   session.write_file("QUOR-50.CFG", old_file);
-  rlimit previous;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = previous;
-  limited.rlim_cur = 20;  // not room for record 1
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const bool saved = save_defaults({"NATAL", "Y", "data/"});
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::signal(SIGXFSZ, previous_handler);
+  bool saved = true;
+  // Not room for record 1.
+  ASSERT_NO_FATAL_FAILURE(testing::with_file_size_limit(
+      20, [&] { saved = save_defaults({"NATAL", "Y", "data/"}); }));
   EXPECT_FALSE(saved);
   EXPECT_EQ(session.read_file("QUOR-50.CFG"), old_file);
   EXPECT_EQ(directory_entries(), std::vector<std::string>{"QUOR-50.CFG"});
