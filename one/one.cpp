@@ -1,5 +1,6 @@
 #include "one/one.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -159,6 +160,13 @@ constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
+// Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
+// means absent.
+std::span<const float> stored_cusps(const ChartRecord& chart) {
+  return std::span<const float>(chart.Placement).subspan(kFirstCusp, 6);
+}
+bool is_stored(float longitude) { return longitude > 0; }
+
 bool listed(int placement) {
   return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
 }
@@ -207,17 +215,11 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
 }
 
 bool has_all_house_cusps(const ChartRecord& chart) {
-  for (int placement = kFirstCusp; placement < kFirstCusp + 6; ++placement) {
-    if (!(chart.Placement[static_cast<std::size_t>(placement)] > 0)) return false;
-  }
-  return true;
+  return std::ranges::all_of(stored_cusps(chart), is_stored);
 }
 
 bool has_house_cusps(const ChartRecord& chart) {
-  for (int placement = kFirstCusp; placement < kFirstCusp + 6; ++placement) {
-    if (chart.Placement[static_cast<std::size_t>(placement)] > 0) return true;
-  }
-  return false;
+  return std::ranges::any_of(stored_cusps(chart), is_stored);
 }
 
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
