@@ -27,10 +27,12 @@ namespace {
 // The program's constants. The screen, form, help texts and the messages of
 // the table and printer checks are its profile (eight/profile.h).
 
+using eight::kChartOneField;
+using eight::kChartTwoField;
+using eight::kLabelField;
+using eight::kPrinterField;
 using eight::kProfile;
-
-constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kLabelField = 4,
-              kPrinterField = 5;
+using eight::kTableField;
 
 // Messages (shown in the message box).
 constexpr std::string_view kSameNumbers = "The Record Numbers Must Be Different.";
