@@ -209,10 +209,8 @@ constexpr double kEndToneTicks = 0.5;
 // The configured default table, or "QUOR" when it is empty; the zero bytes
 // of a missing or short configuration are padding, not a name.
 void start_values(ProgramState& state) {
-  std::string name;
-  for (char c : state.settings.config.DefaultTable) {
-    if (c != '\0') name += c;
-  }
+  std::string name = state.settings.config.DefaultTable;
+  std::erase(name, '\0');
   state.form.value(1) = name.empty() ? std::string(kEmptyDefaultTable) : name;
 }
 
