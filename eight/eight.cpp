@@ -27,10 +27,12 @@ namespace {
 // The program's constants. The screen, form, help texts and the messages of
 // the table and printer checks are its profile (eight/profile.h).
 
+using eight::kChartOneField;
+using eight::kChartTwoField;
+using eight::kLabelField;
+using eight::kPrinterField;
 using eight::kProfile;
-
-constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kLabelField = 4,
-              kPrinterField = 5;
+using eight::kTableField;
 
 // Messages (shown in the message box).
 constexpr std::string_view kSameNumbers = "The Record Numbers Must Be Different.";
@@ -78,16 +80,11 @@ float composite_midpoint(float a, float b) {
   const double x = a, y = b;
   double adjust = 0;
   if (std::fabs(x - y) > 180) adjust = (x + y) / 2 >= 180 ? -180 : 180;
-  const double m = (x + y) / 2 + adjust;
-  // The exact remainder: for a number far beyond a turn (a corrupt record)
-  // m - 360 * floor(m / 360) loses the degrees and may lie far outside the
-  // circle; for every longitude of a chart the two agree.
-  double rest = std::fmod(m, 360.0);
-  if (rest < 0) rest += 360;
-  const auto reduced = static_cast<float>(rest);
-  // A rest just below 360 may round up to it as a single; a rest of -0
-  // (from -360) is stored as the 0 it is.
-  return reduced >= 360.0F || reduced == 0.0F ? 0.0F : reduced;
+  // Reduced by the exact remainder, so that a number far beyond a turn (a
+  // corrupt record) still lands on the circle.
+  const auto reduced = static_cast<float>(reduce360((x + y) / 2 + adjust));
+  // A rest just below 360 may round up to it as a single.
+  return reduced >= 360.0F ? 0.0F : reduced;
 }
 
 Placements composite_midpoints(const Placements& one, const Placements& two) {

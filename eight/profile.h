@@ -19,6 +19,9 @@ inline constexpr FormField kFields[] = {
     {18, 15, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
 
+inline constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kLabelField = 4,
+                     kPrinterField = 5;
+
 inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process"},
                                          {"   F2 ", "- Exit"},
                                          {"   F3 ", "- Find"},
@@ -94,8 +97,8 @@ inline std::span<const std::string_view> help_lines(int field) { return field_he
 // The label (field 4) and the fragment dialog take blanks.
 inline EditRules field_rules(int field) {
   EditRules rules;
-  if (field == 4) rules.characters = label_characters;
-  rules.space_is_text = field == 4;
+  if (field == kLabelField) rules.characters = label_characters;
+  rules.space_is_text = field == kLabelField;
   return rules;
 }
 
@@ -112,18 +115,19 @@ inline constexpr ProgramProfile kProfile{
     .help_column = kHelpColumn,
     .resume_after_help = false,
     .lookup = {
-        .table_field = 3,
+        .table_field = kTableField,
         .empty_table_message = "That Data Table Is Empty Or Not Found.",
         .beyond_count_message =
             [](int count, std::string_view file_name, std::string_view) {
               return "There Are Only" + number_text(count) + " Charts in Table " +
                      std::string(file_name);
             },
-        .field_after_empty_table = 3,
-        .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
+        .field_after_empty_table = kTableField,
+        .fragment_target =
+            [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
         .dialog_rules = {.characters = label_characters, .space_is_text = true},
         .dialog_help_on_f4 = true,
-        .printer_field = 5,
+        .printer_field = kPrinterField,
         .printer_not_ready_message = "Printer Does Not Report Ready.",
     },
 };

@@ -37,7 +37,6 @@ constexpr std::string_view kUnreadable = "That Data Table Cannot Be Read.";
 constexpr std::string_view kTooLarge = "That Data Table Is Too Large To Edit.";
 constexpr std::string_view kNotSavedLead = "Not Saved: ";
 constexpr std::string_view kReadOnly = "the table is read-only";
-constexpr std::size_t kMessageWidth = 44;  // the message box's text line
 
 constexpr std::string_view kLoadingText = "Loading Chart Number: ";
 constexpr int kLoadingRow = 14, kLoadingColumn = 16;
@@ -210,10 +209,8 @@ constexpr double kEndToneTicks = 0.5;
 // The configured default table, or "QUOR" when it is empty; the zero bytes
 // of a missing or short configuration are padding, not a name.
 void start_values(ProgramState& state) {
-  std::string name;
-  for (char c : state.settings.config.DefaultTable) {
-    if (c != '\0') name += c;
-  }
+  std::string name = state.settings.config.DefaultTable;
+  std::erase(name, '\0');
   state.form.value(1) = name.empty() ? std::string(kEmptyDefaultTable) : name;
 }
 
@@ -240,8 +237,8 @@ constexpr int kSunAt = 68;  // the first of the 32 placements
 constexpr int kProgressRecords = 256;
 constexpr ChartNumber kLargestTable = 999999;
 
-const std::uint8_t* record_bytes(const GridTable& table, int number) {
-  return table.bytes.data() + static_cast<std::size_t>(number - 1) * kRecordLength;
+std::size_t record_offset(int number) {
+  return static_cast<std::size_t>(number - 1) * kRecordLength;
 }
 
 bool holds_chart(const std::uint8_t* record) { return mbf_single_to_float(record + kSunAt) > 0; }
@@ -266,14 +263,14 @@ std::int16_t whole_number(double value) { return static_cast<std::int16_t>(std::
 
 ChartRecord GridTable::chart(int row) const {
   RecordBytes bytes_of_record;
-  std::memcpy(bytes_of_record.data(), record_bytes(*this, record_number(row)), kRecordLength);
+  std::memcpy(bytes_of_record.data(), bytes.data() + record_offset(record_number(row)),
+              kRecordLength);
   return decode_chart(bytes_of_record);
 }
 
 void GridTable::store(int row, const ChartRecord& chart) {
   const RecordBytes encoded = encode_chart(chart);
-  std::memcpy(bytes.data() + static_cast<std::size_t>(record_number(row) - 1) * kRecordLength,
-              encoded.data(), kRecordLength);
+  std::memcpy(bytes.data() + record_offset(record_number(row)), encoded.data(), kRecordLength);
 }
 
 LoadResult load_table(const std::string& dos_name, const Progress& progress) {
@@ -665,13 +662,11 @@ void more_back(Grid& grid) {
 }
 
 // The part of a failure that tells the user what went wrong ("No space
-// left on device"), fitted to the message box.
+// left on device"); the message box widens itself for a long one.
 std::string not_saved_message(std::string_view reason) {
   const std::size_t colon = reason.rfind(": ");
   if (colon != reason.npos) reason.remove_prefix(colon + 2);
-  std::string text = std::string(kNotSavedLead) + std::string(reason);
-  if (text.size() > kMessageWidth) text.resize(kMessageWidth);
-  return text;
+  return std::string(kNotSavedLead) + std::string(reason);
 }
 
 void save(Grid& grid) {
@@ -800,13 +795,11 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
     return false;
   }
 
-  Grid grid{settings, loaded.table, 1, 0, 1, 1, 1, false, {}};
+  Grid grid{.settings = settings,
+            .table = loaded.table,
+            .bottom = std::min(kRowsShown, loaded.table.chart_count())};
   open_grid_window(grid.table);
-  grid.top = 1;
-  grid.bottom = std::min(kRowsShown, grid.table.chart_count());
   show_page(grid, 1);
-  grid.row = 1;
-  grid.column = 1;
   while (visit_cell(grid)) {
   }
   close_all_files();

@@ -34,8 +34,6 @@ constexpr EntryTest kEntryTests[kDefaultCount] = {
     {true, 0, 0},     {true, 0, 0},       {true, 0, 0},
 };
 
-constexpr std::string_view kFileName = kUserDefaultsFile;
-
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In user.def.";
 
 constexpr std::string_view kLatitudeHelp[] = {
@@ -125,9 +123,9 @@ constexpr ProgramProfile kProfile{
 // values; where even that fails, the form starts from them all the same.
 UserDefaults load_user_defaults() {
   if (auto values = read_user_defaults()) return *values;
-  write_file_atomically(kFileName, kFirstRunText);
+  write_file_atomically(kUserDefaultsFile, kFirstRunText);
   if (auto values = read_user_defaults()) return *values;
-  return *parse_user_defaults(kFirstRunText);
+  return kFirstRunDefaults;
 }
 
 bool entry_accepted(int field, const std::string& entry) {
@@ -158,7 +156,7 @@ Next save_and_leave(ProgramState& program, int, const std::string&) {
   UserDefaults values;
   for (int field = 1; field <= kDefaultCount; ++field)
     values[field - 1] = program.form.value(field);
-  if (write_file_atomically(kFileName, user_defaults_text(values)).empty()) {
+  if (write_file_atomically(kUserDefaultsFile, user_defaults_text(values)).empty()) {
     exit_sequence();
   }
   message_box(kNotSaved, program.buffer);

@@ -99,18 +99,18 @@ inline constexpr ProgramProfile kProfile{
     .resume_after_help = true,
     .lookup =
         {
-            .table_field = 3,
+            .table_field = kTableField,
             .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
             .beyond_count_message = [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts Found In This Data Table.";
             },
-            .field_after_empty_table = 3,
-            .field_after_beyond_count = 1,
+            .field_after_empty_table = kTableField,
+            .field_after_beyond_count = kChartField,
             .redraw_current_after_check = true,
-            .fragment_target = [](int) { return 1; },
+            .fragment_target = [](int) { return kChartField; },
             .dialog_rules = {.space_is_text = false},
             .dialog_space_help = true,
-            .printer_field = 5,
+            .printer_field = kPrinterField,
             .printer_not_ready_message = "The Printer Does Not Report Ready.",
             .printer_check_redraws_current_only = true,
         },

@@ -142,14 +142,11 @@ bool list_table(ProgramState& program) {
   if (printing) {
     int status = 0;
     PCHECK(status);
-    if (status != 0) {
+    if (status != kPrinterReadyResult) {
       CloseTable(opening.table);
       large_message_box(kPrinterNotReady, program.buffer);
       return false;
     }
-  }
-
-  if (printing) {
     LPRINT_LINE(std::string(kTitleLead) + file_name);
     LPRINT_LINE(std::string(kUnderlineLead) + std::string(file_name.size(), '-'));
     LPRINT_LINE("");
