@@ -68,4 +68,17 @@ inline void write_demo_charts(const std::string& file, int charts) {
   }
 }
 
+// A figure of /proc/self/status in bytes ("VmRSS" now, "VmHWM" the peak);
+// 0 when it is not there.
+inline double process_status_bytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
+// Starts the kernel's peak resident size afresh from the present one.
+inline void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 }  // namespace quor::bench

@@ -131,14 +131,6 @@ void BM_PlainCopyFlushed100000(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopyFlushed100000)->Unit(benchmark::kMillisecond);
 
-long status_kilobytes(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
-  }
-  return -1;
-}
 
 // The peak resident memory a load adds, over the size of the table; the
 // kernel's high-water mark is reset before each load.
@@ -147,14 +139,14 @@ void BM_GridlyLoadPeakMemory(benchmark::State& state) {
   const double table_kilobytes = static_cast<double>(fs::file_size(table.file())) / 1024;
   double worst = 0;
   for (auto _ : state) {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = status_kilobytes("VmRSS:");
+    quor::bench::reset_peak_memory();
+    const double before = quor::bench::process_status_bytes("VmRSS");
     {
       quor::gridly::GridTable loaded = load_or_abort(table.file());
       benchmark::DoNotOptimize(loaded.bytes.data());
     }
-    const long peak = status_kilobytes("VmHWM:");
-    worst = std::max(worst, static_cast<double>(peak - before) / table_kilobytes);
+    const double peak = quor::bench::process_status_bytes("VmHWM");
+    worst = std::max(worst, (peak - before) / 1024 / table_kilobytes);
   }
   state.counters["peak_over_table_size"] = worst;
 }

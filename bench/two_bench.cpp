@@ -67,17 +67,6 @@ void BM_TwoPage(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoPage)->Arg(330)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
-double status_bytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
-  }
-  return 0;
-}
-
-// Starts the peak resident size afresh from the present one.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_TwoPrintedListing(benchmark::State& state) {
   const int charts = static_cast<int>(state.range(0));
@@ -93,13 +82,13 @@ void BM_TwoPrintedListing(benchmark::State& state) {
     machine.type(quor::platform::keys::Enter);
     machine.type(quor::platform::keys::F1);
     for (int page = 0; page < pages; ++page) machine.type(quor::platform::keys::Space);
-    reset_peak();
-    start = status_bytes("VmRSS");
+    quor::bench::reset_peak_memory();
+    start = quor::bench::process_status_bytes("VmRSS");
     try {
       quor::run_two();
     } catch (const quor::platform::ProgramStopped&) {
     }
-    peak = status_bytes("VmHWM");
+    peak = quor::bench::process_status_bytes("VmHWM");
     printed = static_cast<double>(machine.printed_bytes());
     quor::platform::install_backend(nullptr);
   }

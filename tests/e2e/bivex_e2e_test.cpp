@@ -10,14 +10,10 @@ namespace quor::e2e {
 namespace {
 
 TEST(BivexEndToEnd, DemoChartsBothDisplaysAndAPrintedReport) {
-  if (!suite_has("QUOR5.BIN") || !suite_has("BIVEX.EXE")) {
-    GTEST_SKIP() << "the menu or BIVEX is not staged in " << suite_directory();
-  }
   WorkDirectory dir;
-  ASSERT_TRUE(dir.add_program("QUOR5.BIN"));
-  ASSERT_TRUE(dir.add_program("BIVEX.EXE"));
-  dir.write_config("DEMO", 'N');
-  dir.add_source_file("demo/DEMO.DAT", "DEMO.DAT");
+  if (const std::string missing = dir.add_demo({"QUOR5.BIN", "BIVEX.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
 
   TmuxSession tmux(dir.path(), "./BIVEX.EXE", {"QUOR_PRINTER=file:report.prn"});
   ASSERT_TRUE(tmux.wait_for_text("Synastry Functions")) << tmux.screen();

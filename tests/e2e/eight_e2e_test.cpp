@@ -11,14 +11,10 @@ namespace quor::e2e {
 namespace {
 
 TEST(EightEndToEnd, CompositeOfTwoDemoChartsShownPrintedAndAppended) {
-  if (!suite_has("QUOR5.BIN") || !suite_has("EIGHT.EXE")) {
-    GTEST_SKIP() << "the menu or EIGHT is not staged in " << suite_directory();
-  }
   WorkDirectory dir;
-  ASSERT_TRUE(dir.add_program("QUOR5.BIN"));
-  ASSERT_TRUE(dir.add_program("EIGHT.EXE"));
-  dir.write_config("DEMO", 'N');
-  dir.add_source_file("demo/DEMO.DAT", "DEMO.DAT");
+  if (const std::string missing = dir.add_demo({"QUOR5.BIN", "EIGHT.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
   const std::string table = dir.read_file("DEMO.DAT");
   ASSERT_EQ(table.size(), 16u * 400);
 

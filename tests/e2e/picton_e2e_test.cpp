@@ -35,14 +35,10 @@ std::string screen_text(const std::string& file_line) {
 }
 
 TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
-  if (!suite_has("QUOR5.BIN") || !suite_has("PICTON.EXE")) {
-    GTEST_SKIP() << "the menu or PICTON is not staged in " << suite_directory();
-  }
   WorkDirectory dir;
-  ASSERT_TRUE(dir.add_program("QUOR5.BIN"));
-  ASSERT_TRUE(dir.add_program("PICTON.EXE"));
-  dir.write_config("DEMO", 'N');
-  dir.add_source_file("demo/DEMO.DAT", "DEMO.DAT");
+  if (const std::string missing = dir.add_demo({"QUOR5.BIN", "PICTON.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
 
   TmuxSession tmux(dir.path(), "./PICTON.EXE", {"QUOR_PRINTER=file:PRINTED.TXT"});
   ASSERT_TRUE(tmux.wait_for_text("Send To The Printer Or Not [y/N]: N")) << tmux.screen();

@@ -262,6 +262,15 @@ bool WorkDirectory::add_program(const std::string& dos_name) {
   return true;
 }
 
+std::string WorkDirectory::add_demo(std::initializer_list<const char*> programs) {
+  for (const char* program : programs) {
+    if (!add_program(program)) return program;
+  }
+  write_config("DEMO", 'N');
+  add_source_file("demo/DEMO.DAT", "DEMO.DAT");
+  return {};
+}
+
 void WorkDirectory::add_source_file(const std::string& source_path, const std::string& name) {
   std::filesystem::path target = path_ / name;
   std::filesystem::copy_file(std::filesystem::path(QUOR_SOURCE_DIR) / source_path, target,

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class WorkDirectory {
   const std::filesystem::path& path() const { return path_; }
   // Copies a staged program; false when the suite lacks it.
   bool add_program(const std::string& dos_name);
+  // The demo set-up most tests start from: the staged programs, a
+  // configuration naming DEMO (sound off) and the demo table. Returns the
+  // first program the suite lacks, or an empty text when all were copied.
+  std::string add_demo(std::initializer_list<const char*> programs);
   // Copies a file of the source tree (e.g. "demo/DEMO.DAT").
   void add_source_file(const std::string& source_path, const std::string& name);
   void write_file(const std::string& name, const std::string& bytes, bool executable = false);

@@ -13,12 +13,9 @@ namespace {
 class ZeroEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"QUOR5.BIN", "ZERO.EXE", "TWO.EXE"}) {
-      if (!suite_has(program)) GTEST_SKIP() << program << " is not staged in " << suite_directory();
-      ASSERT_TRUE(dir.add_program(program));
+    if (const std::string missing = dir.add_demo({"QUOR5.BIN", "ZERO.EXE", "TWO.EXE"}); !missing.empty()) {
+      GTEST_SKIP() << missing << " is not staged in " << suite_directory();
     }
-    dir.write_config("DEMO", 'N');
-    dir.add_source_file("demo/DEMO.DAT", "DEMO.DAT");
     std::filesystem::create_directory(dir.path() / "charts");
     dir.add_source_file("demo/DEMO.DAT", "charts/NATAL.DAT");
   }
