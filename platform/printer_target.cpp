@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/descriptors.h"
 #include "platform/platform.h"
 
 namespace quor::platform {
@@ -39,17 +40,6 @@ std::optional<std::string> destination_of(const PrinterTarget& target, PrintServ
   return name;
 }
 
-bool write_all(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 std::string append_job_to_file(const std::string& path, int job) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
@@ -63,8 +53,8 @@ std::string append_job_to_file(const std::string& path, int job) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) failure = std::strerror(errno);
     if (got <= 0) break;
-    if (!write_all(fd, buffer, static_cast<std::size_t>(got))) {
-      failure = std::strerror(errno != 0 ? errno : ENOSPC);
+    if (!write_all(fd, std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      failure = std::strerror(errno);
       break;
     }
   }
