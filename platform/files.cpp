@@ -163,8 +163,9 @@ TextFile read_text_file(std::string_view dos_path, std::size_t limit) {
     return file;
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    file.result = ::fstat(fd, &info) == 0 ? Result::not_regular : Result::unreadable;
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    file.result = known ? Result::not_regular : Result::unreadable;
     ::close(fd);
     return file;
   }
