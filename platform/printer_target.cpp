@@ -46,18 +46,9 @@ std::string append_job_to_file(const std::string& path, int job) {
   // A job that cannot be written whole is taken back out of the file.
   struct stat before {};
   bool know_length = fstat(fd, &before) == 0;
-  std::string failure;
-  char buffer[64 * 1024];
-  for (;;) {
-    ssize_t got = read(job, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failure = std::strerror(errno);
-    if (got <= 0) break;
-    if (!write_all(fd, std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      failure = std::strerror(errno);
-      break;
-    }
-  }
+  std::string failure = pass_on(job, [fd](std::string_view bytes) -> std::string {
+    return write_all(fd, bytes) ? std::string() : std::strerror(errno);
+  });
   if (!failure.empty() && know_length && ftruncate(fd, before.st_size) != 0) {
     failure += " (the job could not be taken back)";
   }
