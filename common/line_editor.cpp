@@ -1,5 +1,7 @@
 #include "common/line_editor.h"
 
+#include <algorithm>
+
 #include "lib/console.h"
 #include "lib/sound.h"
 
@@ -10,6 +12,21 @@ namespace {
 constexpr unsigned char kBackspace = 8, kEnter = 13, kSpace = 32;
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+// How many characters the place takes.
+std::size_t longest(const EditPlace& place) {
+  return static_cast<std::size_t>(std::max(place.max_length, 0));
+}
+
+// The field blanked in the current colours and the entry written again, the
+// cursor after it.
+void blank_and_write(const EditPlace& place, const std::string& entry) {
+  show_cursor(false);
+  LOCATE(place.row, place.column, false);
+  PRINT(blanks(place.width));
+  LOCATE(place.row, place.column, true);
+  PRINT(entry);
+}
 
 void sound_verdict(KeyVerdict verdict) {
   if (verdict == KeyVerdict::refuse) FWEET();
@@ -36,8 +53,7 @@ KeyVerdict decimal_characters(unsigned char code, std::string_view entry) {
 LineEditor::LineEditor(const EditPlace& place, const EditRules& rules, std::string resumed,
                        int foreground, int background)
     : place_(place), rules_(rules) {
-  const std::size_t max_length = static_cast<std::size_t>(std::max(place.max_length, 0));
-  entry_ = resumed.substr(0, max_length);
+  entry_ = resumed.substr(0, longest(place_));
   if (!entry_.empty()) {
     COLOR(foreground, background);
     LOCATE(place_.row, place_.column, false);
@@ -63,9 +79,8 @@ Key LineEditor::next_key() {
 
 void LineEditor::ordinary(const Key& key) {
   unsigned char code = key.is_extended() ? 0 : key.code();
-  const std::size_t max_length = static_cast<std::size_t>(std::max(place_.max_length, 0));
   if (rules_.ignore_control_codes && code < kEnter) return;
-  if (rules_.full_before_verdict && entry_.size() >= max_length) {
+  if (rules_.full_before_verdict && entry_.size() >= longest(place_)) {
     sound_verdict(rules_.when_full);
     return;
   }
@@ -76,7 +91,7 @@ void LineEditor::ordinary(const Key& key) {
     sound_verdict(verdict);
     return;
   }
-  if (entry_.size() >= max_length) {
+  if (entry_.size() >= longest(place_)) {
     sound_verdict(rules_.when_full);
     return;
   }
@@ -84,17 +99,12 @@ void LineEditor::ordinary(const Key& key) {
 }
 
 void LineEditor::append(unsigned char code) {
-  if (entry_.empty()) {
+  entry_.push_back(static_cast<char>(code));
+  if (entry_.size() == 1) {
     // The old value stays on screen until the first character replaces it.
-    show_cursor(false);
     COLOR(rules_.echo_foreground, rules_.echo_background);
-    LOCATE(place_.row, place_.column, false);
-    PRINT(blanks(place_.width));
-    LOCATE(place_.row, place_.column, true);
-    entry_.push_back(static_cast<char>(code));
-    PRINT(entry_);
+    blank_and_write(place_, entry_);
   } else {
-    entry_.push_back(static_cast<char>(code));
     PRINT(std::string(1, static_cast<char>(code)));
   }
 }
@@ -106,11 +116,7 @@ void LineEditor::backspace() {
   }
   entry_.pop_back();
   if (rules_.backspace == EditRules::Backspace::blank_field) {
-    show_cursor(false);
-    LOCATE(place_.row, place_.column, false);
-    PRINT(blanks(place_.width));
-    LOCATE(place_.row, place_.column, true);
-    PRINT(entry_);
+    blank_and_write(place_, entry_);
   } else {
     LOCATE(place_.row, place_.column, true);
     PRINT(entry_ + " ");

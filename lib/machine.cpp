@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "lib/sound.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -13,7 +14,7 @@ double steady_now() { return backend().steady_seconds(); }
 
 Key key_by(double deadline) {
   for (;;) {
-    const double remaining = deadline - backend().steady_seconds();
+    const double remaining = deadline - steady_now();
     if (remaining <= 0) return {};
     Key key = backend().read_key(remaining);
     if (!key.empty()) return key;
@@ -25,15 +26,13 @@ Key key_before(double seconds) { return key_by(steady_now() + seconds); }
 void wait_elapsed(double seconds) {
   const double deadline = steady_now() + seconds;
   for (;;) {
-    const double remaining = deadline - backend().steady_seconds();
+    const double remaining = deadline - steady_now();
     if (remaining <= 0) return;
     backend().sleep(remaining);
   }
 }
 
-void BEEP() {
-  backend().play({{800, platform::kTicksPerSecond / 4}}, platform::SoundKind::error_signal);
-}
+void BEEP() { play_signal({{800, platform::kTicksPerSecond / 4}}); }
 
 bool run_shell(std::string_view announcement) {
   return backend().run_shell(std::string(announcement));

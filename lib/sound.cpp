@@ -225,7 +225,7 @@ std::vector<ToneStep> waver_steps() {
 
 std::vector<ToneStep> wolf_steps() { return parse_music(kWolfMelody); }
 
-void FWEET() { platform::backend().play(fweet_steps(), SoundKind::error_signal); }
+void FWEET() { play_signal(fweet_steps()); }
 void ZOUT1() { play(zout1_steps()); }
 void ZOUT2() { play(zout2_steps()); }
 void OH1() { play(oh1_steps()); }
@@ -234,9 +234,7 @@ void ZHOUP() { play(zhoup_steps()); }
 void WAVER() { play(waver_steps()); }
 void WOLF() { play(wolf_steps()); }
 
-void SOUND(int frequency, double ticks) {
-  platform::backend().play({{frequency, ticks}}, platform::SoundKind::effect);
-}
+void SOUND(int frequency, double ticks) { play({{frequency, ticks}}); }
 
 void play_signal(const std::vector<ToneStep>& steps) {
   platform::backend().play(steps, SoundKind::error_signal);

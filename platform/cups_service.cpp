@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptors.h"
 #include "platform/printer_target.h"
 
 namespace quor::platform {
@@ -91,19 +92,11 @@ class CupsPrintService final : public PrintService {
       cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), id, 0);
       return why;
     }
-    std::string failure;
-    char buffer[64 * 1024];
-    for (;;) {
-      ssize_t got = read(job, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failure = std::strerror(errno);
-      if (got <= 0) break;
-      if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(got)) !=
-          HTTP_STATUS_CONTINUE) {
-        failure = last_error();
-        break;
-      }
-    }
+    std::string failure = pass_on(job, [](std::string_view bytes) -> std::string {
+      const bool taken = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) ==
+                         HTTP_STATUS_CONTINUE;
+      return taken ? std::string() : last_error();
+    });
     // The document is ended either way; a job that did not arrive whole is
     // cancelled rather than printed in part.
     const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str());

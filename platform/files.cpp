@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/descriptors.h"
 #include "platform/temporary_files.h"
 
 namespace quor::platform {
@@ -58,25 +59,6 @@ std::optional<std::string> entry_in_other_case(const std::string& directory,
 }
 
 std::string error_text(int error) { return std::strerror(error); }
-
-bool write_all(int fd, std::string_view contents) {
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -181,8 +163,9 @@ TextFile read_text_file(std::string_view dos_path, std::size_t limit) {
     return file;
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    file.result = ::fstat(fd, &info) == 0 ? Result::not_regular : Result::unreadable;
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    file.result = known ? Result::not_regular : Result::unreadable;
     ::close(fd);
     return file;
   }

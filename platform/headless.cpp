@@ -1,9 +1,8 @@
 #include "platform/headless.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
+
+#include "platform/descriptors.h"
 
 namespace quor::platform {
 
@@ -61,14 +60,11 @@ void HeadlessBackend::play(const std::vector<ToneStep>& steps, SoundKind kind) {
 
 void HeadlessBackend::printer_submit(int job) {
   std::string bytes;
-  char buffer[64 * 1024];
-  for (;;) {
-    ssize_t got = read(job, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    printed_bytes_ += static_cast<std::uint64_t>(got);
-    if (keep_jobs_) bytes.append(buffer, static_cast<std::size_t>(got));
-  }
+  pass_on(job, [&](std::string_view piece) {
+    printed_bytes_ += piece.size();
+    if (keep_jobs_) bytes.append(piece);
+    return std::string();
+  });
   if (keep_jobs_) printer_jobs_.push_back(std::move(bytes));
   if (fallback_file_) job_went_to_fallback_file();
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/descriptors.h"
 #include "platform/platform.h"
 
 namespace quor::platform {
@@ -39,35 +40,15 @@ std::optional<std::string> destination_of(const PrinterTarget& target, PrintServ
   return name;
 }
 
-bool write_all(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 std::string append_job_to_file(const std::string& path, int job) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);
   // A job that cannot be written whole is taken back out of the file.
   struct stat before {};
   bool know_length = fstat(fd, &before) == 0;
-  std::string failure;
-  char buffer[64 * 1024];
-  for (;;) {
-    ssize_t got = read(job, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failure = std::strerror(errno);
-    if (got <= 0) break;
-    if (!write_all(fd, buffer, static_cast<std::size_t>(got))) {
-      failure = std::strerror(errno != 0 ? errno : ENOSPC);
-      break;
-    }
-  }
+  std::string failure = pass_on(job, [fd](std::string_view bytes) -> std::string {
+    return write_all(fd, bytes) ? std::string() : std::strerror(errno);
+  });
   if (!failure.empty() && know_length && ftruncate(fd, before.st_size) != 0) {
     failure += " (the job could not be taken back)";
   }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/descriptors.h"
+
 namespace quor::platform {
 
 namespace {
@@ -37,16 +39,6 @@ int open_nameless_file() {
 
 // A file in memory, for when the disk will not take the job.
 int open_memory_file() { return memfd_create("quor-print", MFD_CLOEXEC); }
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
 
 }  // namespace
 

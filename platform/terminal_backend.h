@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptors.h"
 #include "platform/key.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
@@ -34,7 +35,6 @@ extern termios original_settings;
 extern bool have_original_settings;
 
 // Signals and restore (terminal_signals.cpp).
-void write_all(int fd, const char* data, std::size_t length);
 void install_handlers();
 void remove_handlers();
 // Signal actions a started program (shell, next program) should begin with.

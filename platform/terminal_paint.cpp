@@ -152,7 +152,7 @@ void TerminalBackend::ask_for_full_size() {
   if (!too_small_ || cup_ == nullptr || std::strncmp(cup_, "\033[", 2) != 0) return;
   std::string request = "\033[8;" + std::to_string(std::max(rows_, kRows)) + ";" +
                         std::to_string(std::max(columns_, kColumns)) + "t";
-  write_all(STDOUT_FILENO, request.data(), request.size());
+  write_all(STDOUT_FILENO, request);
 }
 
 void TerminalBackend::forget_terminal_state() {
@@ -163,7 +163,7 @@ void TerminalBackend::forget_terminal_state() {
 
 void TerminalBackend::send_output() {
   if (out_.empty()) return;
-  write_all(STDOUT_FILENO, out_.data(), out_.size());
+  write_all(STDOUT_FILENO, out_);
   out_.clear();
 }
 
@@ -349,7 +349,7 @@ void TerminalBackend::flush() {
   if (cursor_on_ && !block_cursor_sent && block_cursor_ != nullptr) {
     std::string sequence;
     append_capability(sequence, tiparm(block_cursor_, 2));
-    write_all(STDOUT_FILENO, sequence.data(), sequence.size());
+    write_all(STDOUT_FILENO, sequence);
     block_cursor_sent = 1;
   }
   last_flush_ = monotonic_seconds();

@@ -86,8 +86,10 @@ void wake() {
 void emergency_restore() {
   remove_registered_temporaries();
   if (curses_active) {
-    write_all(STDOUT_FILENO, reset_sequence, reset_length);
-    if (block_cursor_sent) write_all(STDOUT_FILENO, cursor_restore, cursor_restore_length);
+    write_all(STDOUT_FILENO, std::string_view(reset_sequence, reset_length));
+    if (block_cursor_sent) {
+      write_all(STDOUT_FILENO, std::string_view(cursor_restore, cursor_restore_length));
+    }
     curses_active = 0;
   }
   if (have_original_settings) tcsetattr(STDIN_FILENO, TCSANOW, &original_settings);
@@ -120,16 +122,6 @@ void on_crash(int signal_number, siginfo_t* info, void*) {
 }
 
 }  // namespace
-
-void write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
 
 void install_handlers() {
   if (wake_read < 0) {
@@ -212,7 +204,9 @@ void end_by_signal(int signal_number) {
 }
 
 void restore_cursor_shape() {
-  if (block_cursor_sent) write_all(STDOUT_FILENO, cursor_restore, cursor_restore_length);
+  if (block_cursor_sent) {
+    write_all(STDOUT_FILENO, std::string_view(cursor_restore, cursor_restore_length));
+  }
   block_cursor_sent = 0;
 }
 
