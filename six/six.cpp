@@ -244,10 +244,8 @@ void fill_start_values(ProgramState& state) {
   const UserDefaults defaults = read_user_defaults();
   memory.switches = switches_of(defaults);
   // A missing configuration leaves zero bytes for the table: no name.
-  std::string table;
-  for (char c : state.settings.config.DefaultTable) {
-    if (c != '\0') table += c;
-  }
+  std::string table = state.settings.config.DefaultTable;
+  std::erase(table, '\0');
   FormValues values = start_values(defaults, table);
   if (memory.kept) {
     for (int field : kKeptFields) values[field - 1] = (*memory.kept)[field - 1];
