@@ -27,7 +27,6 @@ namespace quor::six {
 
 namespace {
 
-constexpr int kFirstCusp = 25;
 constexpr float kPresentZero = 0.00001f;
 
 bool switch_on(std::string_view value) { return value == "Y" || value == "y"; }
@@ -113,7 +112,7 @@ std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
       break;
   }
   for (int placement : positions.failed) {
-    if (placement == kFirstCusp) return Refusal{kHouseField, std::string(kHousesFailed)};
+    if (placement == kAscendant) return Refusal{kHouseField, std::string(kHousesFailed)};
   }
   return Refusal{kTimeField, std::string(kEssentialFailed)};
 }
@@ -182,7 +181,7 @@ std::array<std::string, 3> result_heading(const BirthData& data) {
 std::string failure_line(const ChartPositions& positions) {
   std::string line;
   for (int placement : positions.failed) {
-    if (placement == kFirstCusp) {
+    if (placement == kAscendant) {
       line += " Houses";
     } else {
       line += " " + std::string(kPlacementNames[placement]);
