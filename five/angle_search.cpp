@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/lookup.h"
 #include "lib/picture.h"
 
 namespace quor {
@@ -41,11 +42,6 @@ void sort_by_orb(std::vector<AspectFound>& found) {
 }
 
 std::string quoted(std::string_view label) { return "\"" + std::string(label) + "\""; }
-
-std::string without_trailing_blanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 void add_page_heading(std::string& report, std::string_view heading, std::string_view table_file) {
   report += heading;
@@ -135,20 +131,20 @@ std::string aspect_entry(const AspectFound& found) {
 }
 
 std::string aspects_heading(std::string_view label_one) {
-  return "Aspects For " + quoted(without_trailing_blanks(std::string(label_one)));
+  return "Aspects For " + quoted(remove_trailing_blanks(label_one));
 }
 
 std::string aspects_heading(std::string_view label_one, std::string_view label_two) {
-  return "Aspects Between " + quoted(without_trailing_blanks(std::string(label_one))) + " And " +
-         quoted(without_trailing_blanks(std::string(label_two)));
+  return "Aspects Between " + quoted(remove_trailing_blanks(label_one)) + " And " +
+         quoted(remove_trailing_blanks(label_two));
 }
 
 std::string aspects_heading(std::string_view label_one, std::string_view label_two,
                             std::size_t width) {
   std::string heading = aspects_heading(label_one, label_two);
   if (heading.size() > width) {
-    heading = quoted(without_trailing_blanks(std::string(label_one))) + " And " +
-              quoted(without_trailing_blanks(std::string(label_two)));
+    heading = quoted(remove_trailing_blanks(label_one)) + " And " +
+              quoted(remove_trailing_blanks(label_two));
   }
   return heading.substr(0, width);
 }
@@ -169,7 +165,7 @@ std::string aspects_report(std::string_view heading, std::string_view table_file
     }
     std::string line = aspect_entry(aspects[i]);
     if (i + 1 < listed) line += std::string(kEntryGap) + aspect_entry(aspects[i + 1]);
-    report += without_trailing_blanks(std::move(line));
+    report += remove_trailing_blanks(line);
     report += kLineEnd;
     ++lines_on_page;
   }

@@ -13,7 +13,6 @@ std::string_view without_blanks_around(std::string_view text) {
   return text;
 }
 
-
 }  // namespace
 
 bool orb_text_valid(std::string_view text) {
@@ -77,7 +76,6 @@ Orbs orb_values(const OrbTexts& texts) {
 
 OrbFileReading read_orb_file() {
   OrbFileReading reading;
-  std::string text;
   // Only the first part of a file longer than any orb table is read.
   TextFile file = read_text_file(kOrbFileName, kOrbFileLimit);
   switch (file.result) {
@@ -95,9 +93,8 @@ OrbFileReading read_orb_file() {
       reading.result = OrbFileReading::Result::unreadable;
       break;
   }
-  text = std::move(file.text);
   if (reading.result == OrbFileReading::Result::read) {
-    if (auto orbs = parse_orb_table(text)) {
+    if (auto orbs = parse_orb_table(file.text)) {
       reading.orbs = *orbs;
       return reading;
     }

@@ -71,14 +71,6 @@ Refusal refuse(int field, std::string_view message) { return {field, std::string
 
 }  // namespace
 
-bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
-}
-
 std::optional<double> plain_number(std::string_view text, bool plus_allowed) {
   if (!number_parts(text, plus_allowed)) return std::nullopt;
   return numeric_value(text.front() == '+' ? text.substr(1) : text);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "six/time_zone.h"
+
 namespace quor::six {
 
 // The form's fields, in their order on the screen.
@@ -40,9 +42,6 @@ std::optional<int> clock_seconds(std::string_view text);
 // -limit to limit as written; the two decimals are minutes, below 60
 // (further decimals are fractions of a minute).
 std::optional<double> degrees_minutes(std::string_view text, double limit);
-
-bool leap_year(int year);
-int days_in_month(int year, int month);
 
 // Checked birth data.
 struct BirthData {

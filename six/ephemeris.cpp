@@ -18,7 +18,7 @@ constexpr int kBodies[25] = {
 constexpr int kSun = 1, kMoon = 10;
 constexpr int kFirstAsteroid = 12, kLastAsteroid = 16;
 constexpr int kFirstUranian = 17, kLastUranian = 24;
-constexpr int kAscendant = 25, kSixthCusp = 30, kVertex = 31, kMidheaven = 32;
+constexpr int kSixthCusp = 30, kVertex = 31, kMidheaven = 32;
 constexpr double kJ2000 = 2451545.0;
 
 bool ephemeris_opened = false;

@@ -34,6 +34,10 @@ struct ChartRequest {
   bool cusps = true;          // placements 26 to 30
 };
 
+// The Ascendant, the first house cusp: when the houses cannot be calculated
+// it stands for all of them in ChartPositions::failed.
+inline constexpr int kAscendant = 25;
+
 struct ChartPositions {
   enum class Outcome {
     calculated,

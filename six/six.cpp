@@ -1,12 +1,10 @@
 #include "six/six.h"
 
-#include <cmath>
-#include <fstream>
-#include <iterator>
-#include <span>
+#include <algorithm>
 
 #include "common/data_table.h"
 #include "common/form.h"
+#include "common/lookup.h"
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/console.h"
@@ -29,7 +27,6 @@ namespace quor::six {
 
 namespace {
 
-constexpr int kFirstCusp = 25;
 constexpr float kPresentZero = 0.00001f;
 
 bool switch_on(std::string_view value) { return value == "Y" || value == "y"; }
@@ -115,7 +112,7 @@ std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
       break;
   }
   for (int placement : positions.failed) {
-    if (placement == kFirstCusp) return Refusal{kHouseField, std::string(kHousesFailed)};
+    if (placement == kAscendant) return Refusal{kHouseField, std::string(kHousesFailed)};
   }
   return Refusal{kTimeField, std::string(kEssentialFailed)};
 }
@@ -155,11 +152,6 @@ SaveResult append_chart(const std::string& file_name, const ChartRecord& chart) 
 
 namespace {
 
-std::string trimmed_label(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string two_digits(int value) {
   return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
@@ -174,7 +166,7 @@ std::string clock_text(int seconds) {
 
 std::array<std::string, 3> result_heading(const BirthData& data) {
   std::array<std::string, 3> heading;
-  heading[0] = trimmed_label(data.name);
+  heading[0] = remove_trailing_blanks(data.name);
   std::string zone = print_using("###.##", {data.zone});
   if (!data.zone_name.empty()) zone += " (" + data.zone_name + ")";
   heading[1] = print_using("##/##/####", {data.month, data.day, data.year}) + "  " +
@@ -189,7 +181,7 @@ std::array<std::string, 3> result_heading(const BirthData& data) {
 std::string failure_line(const ChartPositions& positions) {
   std::string line;
   for (int placement : positions.failed) {
-    if (placement == kFirstCusp) {
+    if (placement == kAscendant) {
       line += " Houses";
     } else {
       line += " " + std::string(kPlacementNames[placement]);
@@ -230,10 +222,6 @@ SixMemory memory;
 constexpr int kKeptFields[] = {kZoneField,  kLongitudeField, kLatitudeField,
                                kHouseField, kZodiacField,    kTableField};
 
-// The message box holds 44 characters from column 20; a longer text (a
-// zone name in it) gets the same box across the screen.
-constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
-
 // Where the result screen shows the placements: bodies 1 to 12, 13 to 24
 // and the points 25 to 32, one column each.
 constexpr int kResultFirstRow = 9;
@@ -242,8 +230,6 @@ constexpr int kResultColumns[3] = {7, 31, 55};
 constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight = 75;
 constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
-
-void show_message(std::string_view text, ScreenBuffer& buffer) { message_box(text, buffer); }
 
 FormValues form_values(const Form& form) {
   FormValues values;
@@ -257,10 +243,8 @@ void fill_start_values(ProgramState& state) {
   const UserDefaults defaults = read_user_defaults();
   memory.switches = switches_of(defaults);
   // A missing configuration leaves zero bytes for the table: no name.
-  std::string table;
-  for (char c : state.settings.config.DefaultTable) {
-    if (c != '\0') table += c;
-  }
+  std::string table = state.settings.config.DefaultTable;
+  std::erase(table, '\0');
   FormValues values = start_values(defaults, table);
   if (memory.kept) {
     for (int field : kKeptFields) values[field - 1] = (*memory.kept)[field - 1];
@@ -283,7 +267,7 @@ Next show_house_list(ProgramState& state, int, const std::string&) {
 }
 
 Next refuse(ProgramState& state, const Refusal& refusal, int field) {
-  show_message(refusal.message, state.buffer);
+  message_box(refusal.message, state.buffer);
   state.form.current = refusal.field != 0 ? refusal.field : field;
   return kGoOn;
 }
@@ -342,14 +326,14 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   const bool wanted = confirm_save(file_name);
   const SaveResult saved = wanted ? append_chart(file_name, chart) : SaveResult{};
   close_all_files();
-  if (wanted && !saved.saved) show_message(kNotSaved, state.buffer);
+  if (wanted && !saved.saved) message_box(kNotSaved, state.buffer);
   if (!saved.saved) {
     RESTSCRN(2, form_screen);
     COLOR(0, 3);
     form.current = field;
     return kGoOn;
   }
-  show_message(std::string(kSavedAs) + number_text(saved.number) + ".", state.buffer);
+  message_box(std::string(kSavedAs) + number_text(saved.number) + ".", state.buffer);
   memory.kept = form_values(form);
   return kDone;
 }

@@ -39,13 +39,6 @@ std::int64_t year_of_days(std::int64_t days) {
   return year_of_era + era * 400 + (month <= 2);
 }
 
-bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int days_in_month(std::int64_t year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
-}
-
 // 0 = Sunday.
 int weekday(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
 
@@ -183,6 +176,14 @@ bool same_without_case(std::string_view a, std::string_view b) {
 
 std::int64_t civil_seconds(int year, int month, int day, std::int64_t seconds_of_day) {
   return days_from_civil(year, month, day) * kDay + seconds_of_day;
+}
+
+bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(std::int64_t year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && leap_year(year) ? 29 : kDays[month - 1];
 }
 
 std::optional<ZoneRule> parse_zone_rule(std::string_view text) {

@@ -18,6 +18,10 @@ inline constexpr std::string_view kZoneDatabase = "/usr/share/zoneinfo";
 // the same way, as if they were Greenwich times.
 std::int64_t civil_seconds(int year, int month, int day, std::int64_t seconds_of_day);
 
+bool leap_year(std::int64_t year);
+// 28 to 31; 0 for a month outside 1 to 12.
+int days_in_month(std::int64_t year, int month);
+
 // The rule a zone follows after its last listed change, as a POSIX TZ text
 // ("CET-1CEST,M3.5.0,M10.5.0/3"). Offsets are seconds East of Greenwich.
 struct ZoneRule {
