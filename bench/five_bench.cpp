@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "aspects/angle_search.h"
 #include "bench/bench_support.h"
 #include "common/chart_record.h"
-#include "five/angle_search.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "five/angle_search.h"
+#include "aspects/angle_search.h"
 
 namespace quor {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "four/orb_table.h"
+#include "aspects/orb_table.h"
 
 namespace quor {
 

@@ -32,7 +32,7 @@ void wait_elapsed(double seconds) {
   }
 }
 
-void BEEP() { play_signal({{800, platform::kTicksPerSecond / 4}}); }
+void BEEP() { play_signal({{800, kTicksPerSecond / 4}}); }
 
 bool run_shell(std::string_view announcement) {
   return backend().run_shell(std::string(announcement));

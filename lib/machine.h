@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key.h"
+#include "vocabulary/key.h"
 
 namespace quor {
-
-using platform::Key;
-namespace keys = platform::keys;
 
 // Seconds on the steady clock (elapsed time: midnight does not stop it).
 double steady_now();

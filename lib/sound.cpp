@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/platform.h"
+
 namespace quor {
 
 namespace {
 
-using platform::kTicksPerSecond;
 using platform::SoundKind;
 
 constexpr std::string_view kFweetMelody = "T255L64MsO4C#DD#EFF#GG#AA#B>CC#DD#EF";

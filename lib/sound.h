@@ -4,11 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "vocabulary/tone.h"
 
 namespace quor {
-
-using platform::ToneStep;
 
 // Steps of a melody in the music notation (T, L, MS/ML/MN, O, notes with
 // # + -, > <, P, dotted lengths, N). A quarter note lasts 60/T s; a note

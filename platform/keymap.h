@@ -1,7 +1,7 @@
 // Keys from the terminal as the DOS keyboard service delivers them.
 #pragma once
 
-#include "platform/key.h"
+#include "vocabulary/key.h"
 
 namespace quor::platform {
 

@@ -12,9 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key.h"
+#include "vocabulary/key.h"
+#include "vocabulary/tone.h"
 
 namespace quor::platform {
+
+// The key and the tone step are values of the whole suite (vocabulary/):
+// the backends take and deliver them under these names.
+using quor::Key;
+namespace keys = quor::keys;
+using quor::kTicksPerSecond;
+using quor::ToneStep;
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -29,16 +37,6 @@ struct Cell {
 };
 
 using DisplayMemory = std::array<Cell, kCells>;
-
-// One step of a sound effect: a square tone of `frequency` Hz (0 = silence)
-// for `ticks` clock ticks of 1/18.2 second.
-struct ToneStep {
-  int frequency = 0;
-  double ticks = 0;
-  friend bool operator==(const ToneStep&, const ToneStep&) = default;
-};
-
-inline constexpr double kTicksPerSecond = 18.2;
 
 // Whether a sound carries meaning: the error signal must stay audible even
 // where no tone device exists (the terminal bell stands in for it).

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/descriptors.h"
-#include "platform/key.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 

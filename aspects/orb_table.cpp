@@ -1,4 +1,4 @@
-#include "four/orb_table.h"
+#include "aspects/orb_table.h"
 
 #include "lib/files.h"
 #include "lib/picture.h"

@@ -1,4 +1,4 @@
-#include "five/angle_search.h"
+#include "aspects/angle_search.h"
 
 #include <algorithm>
 #include <cmath>

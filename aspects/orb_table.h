@@ -1,5 +1,5 @@
 // The nine aspects and their orbs, kept in "orbs.def": FOUR edits the file,
-// FIVE reads it. Shared by the two programs.
+// the programs that search aspects (FIVE) read it.
 #pragma once
 
 #include <array>

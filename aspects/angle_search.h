@@ -1,14 +1,14 @@
-// The aspect search of FIVE: which points of a chart take part, the
-// aspect two points form within the orbs, whether it applies or separates,
-// and the list, screen pages and printed report of a run.
+// The aspect search: which points of a chart take part, the aspect two
+// points form within the orbs, whether it applies or separates, and the
+// list of a run with its screen pages and printed report as FIVE shows them.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "aspects/orb_table.h"
 #include "common/chart_record.h"
-#include "four/orb_table.h"
 
 namespace quor {
 

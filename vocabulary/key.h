@@ -1,13 +1,14 @@
 // A key as the DOS keyboard service delivers it: one character, or a zero
 // character followed by the scan code of an extended key (function keys,
-// cursor keys, Shift+Tab).
+// cursor keys, Shift+Tab). The backends deliver it, the library hands it
+// to the programs.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace quor::platform {
+namespace quor {
 
 class Key {
  public:
@@ -78,4 +79,4 @@ inline constexpr Key Enter{'\r'}, Tab{'\t'}, Escape{'\x1b'}, Backspace{'\b'}, Sp
     CtrlD{'\x04'};
 }  // namespace keys
 
-}  // namespace quor::platform
+}  // namespace quor
