@@ -85,8 +85,8 @@ bool printable_ascii(std::string_view text) {
 }
 
 bool country_code(std::string_view text) {
-  return text.size() == 2 && std::all_of(text.begin(), text.end(),
-                                         [](char c) { return c >= 'A' && c <= 'Z'; });
+  return text.size() == 2 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 // A name of the file: well-formed UTF-8 without control characters.
@@ -265,19 +265,18 @@ AtlasReading load_atlas(std::string_view dos_path) {
 // --- Lookup --------------------------------------------------------------------
 
 std::string_view Atlas::country_name(std::string_view code) const {
-  const auto found = std::lower_bound(countries_.begin(), countries_.end(), code,
-                                      [](const auto& entry, std::string_view c) {
-                                        return entry.first < c;
-                                      });
+  const auto found =
+      std::lower_bound(countries_.begin(), countries_.end(), code,
+                       [](const auto& entry, std::string_view c) { return entry.first < c; });
   return found != countries_.end() && found->first == code ? std::string_view(found->second)
                                                            : std::string_view();
 }
 
 std::vector<const Place*> Atlas::find(std::string_view typed) const {
   const std::string prefix = fold_name(typed);
-  const auto first = std::lower_bound(
-      keys_.begin(), keys_.end(), prefix,
-      [](const Key& key, const std::string& text) { return key.text < text; });
+  const auto first =
+      std::lower_bound(keys_.begin(), keys_.end(), prefix,
+                       [](const Key& key, const std::string& text) { return key.text < text; });
   // A place may match under several of its names: each is marked once, and
   // the marks read in place order are the places largest first.
   std::vector<std::uint64_t> marks((places_.size() + 63) / 64);

@@ -18,8 +18,8 @@ inline constexpr std::string_view kAtlasFileName = "QUOR-50.ATL";
 inline constexpr std::size_t kAtlasFileLimit = 16 * 1024 * 1024;
 
 struct Place {
-  std::string name;     // CP437, as the screen shows it ("Sao Paulo")
-  std::string country;  // two capitals ("BR")
+  std::string name;      // CP437, as the screen shows it ("Sao Paulo")
+  std::string country;   // two capitals ("BR")
   double latitude = 0;   // decimal degrees, North positive
   double longitude = 0;  // decimal degrees, East positive
   std::int64_t population = 0;
@@ -47,7 +47,7 @@ class Atlas {
     std::uint32_t place;
   };
   std::vector<Place> places_;
-  std::vector<Key> keys_;  // sorted by text, then place
+  std::vector<Key> keys_;                                       // sorted by text, then place
   std::vector<std::pair<std::string, std::string>> countries_;  // sorted by code
 };
 

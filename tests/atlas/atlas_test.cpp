@@ -45,7 +45,9 @@ TEST(AtlasTest, PlacesFoundUnderTheNamesPeopleType) {
   };
   const Case cases[] = {
       {"munchen", "Munich", "DE"},
-      {"M\x9A" "NCHEN", "Munich", "DE"},  // Ü as the keyboard gives it
+      {"M\x9A"
+       "NCHEN",
+       "Munich", "DE"},  // Ü as the keyboard gives it
       {"MUENCHEN", "Munich", "DE"},
       {"munich", "Munich", "DE"},
       {"sao paulo", "Sao Paulo", "BR"},
@@ -120,10 +122,19 @@ TEST(AtlasTest, FoldsToPlainCapitals) {
     std::string_view typed, folded;
   };
   const Case cases[] = {
-      {"m\x81nchen", "MUNCHEN"},          {"Stra\xE1" "e", "STRASSE"},
-      {"\x92r\x94" "sk\x94" "bing", "AEROSKOBING"}, {"sao-paulo", "SAO PAULO"},
-      {"  new  york ", "NEW YORK "},     {"n'djamena", "NDJAMENA"},
-      {"Frankfurt (Oder)", "FRANKFURT (ODER)"}, {"\xC9\xCD", ""},
+      {"m\x81nchen", "MUNCHEN"},
+      {"Stra\xE1"
+       "e",
+       "STRASSE"},
+      {"\x92r\x94"
+       "sk\x94"
+       "bing",
+       "AEROSKOBING"},
+      {"sao-paulo", "SAO PAULO"},
+      {"  new  york ", "NEW YORK "},
+      {"n'djamena", "NDJAMENA"},
+      {"Frankfurt (Oder)", "FRANKFURT (ODER)"},
+      {"\xC9\xCD", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(fold_name(c.typed), c.folded) << c.typed;
 }
@@ -215,7 +226,10 @@ TEST(AtlasReadingTest, ACorruptFileGivesItsReason) {
       {"7556900", "100", "line 10 of the atlas: the places are not largest first"},
       {"London\tGB", "London\tFR", "line 9 of the atlas: a country the atlas lacks"},
       {"\t1\nM", "\t2\nM", "line 9 of the atlas: not a zone"},
-      {"London\tGB", "Lon\xC3\x28" "don\tGB", "line 9 of the atlas: not a place name"},
+      {"London\tGB",
+       "Lon\xC3\x28"
+       "don\tGB",
+       "line 9 of the atlas: not a place name"},
       {"LONDON\t0", "London\t0", "line 12 of the atlas: not a key"},
       {"MUNCHEN\t1", "MUNCHEN\t2", "line 14 of the atlas: a key of no place"},
       {"LONDON\t0", "LONDON\t0\nLONDON-X\t0", "line 13 of the atlas: not a key"},
@@ -240,7 +254,8 @@ TEST(AtlasReadingTest, AMissingOrOddFileIsNamed) {
   EXPECT_EQ(load_atlas().reason, "QUOR-50.ATL is not a file");
   std::filesystem::remove(session.directory() / "QUOR-50.ATL");
   session.write_file("quor-50.atl", std::string(kSmallAtlas.substr(0, 40)));
-  EXPECT_EQ(load_atlas().reason, "QUOR-50.ATL, line 4 of the atlas: the file ends among the countries");
+  EXPECT_EQ(load_atlas().reason,
+            "QUOR-50.ATL, line 4 of the atlas: the file ends among the countries");
   session.write_file("quor-50.atl", std::string(kSmallAtlas));
   EXPECT_TRUE(load_atlas().atlas);
 }
