@@ -122,109 +122,98 @@ struct AtlasBuilder {
     return false;
   }
 
-  bool section(std::string_view name, std::size_t& count) {
+  // The section's heading with its count, then that many lines, each
+  // handed to read_line (false when the line is refused, the reason set).
+  using ReadLine = bool (AtlasBuilder::*)(std::string_view);
+  bool read_section(std::string_view name, std::string_view among, ReadLine read_line) {
     std::string_view line;
+    std::size_t count = 0;
     if (!lines.next(line)) return fail("the file ends before its " + std::string(name));
     if (!section_count(line, name, count)) return fail("no " + std::string(name) + " count");
-    return true;
-  }
-
-  bool read_countries() {
-    std::size_t count = 0;
-    if (!section("COUNTRIES", count)) return false;
-    std::string_view line;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!lines.next(line)) return fail("the file ends among the countries");
-      const auto fields = split_tabs(line);
-      if (fields.size() != 2 || !country_code(fields[0]) || !name_text(fields[1])) {
-        return fail("not a country");
-      }
-      if (!atlas.countries_.empty() && atlas.countries_.back().first >= fields[0]) {
-        return fail("the countries are out of order");
-      }
-      atlas.countries_.emplace_back(std::string(fields[0]), cp437_of_utf8(fields[1]));
+      if (!lines.next(line)) return fail("the file ends among the " + std::string(among));
+      if (!(this->*read_line)(line)) return false;
     }
     return true;
   }
 
-  bool read_zones() {
-    std::size_t count = 0;
-    if (!section("ZONES", count)) return false;
-    std::string_view line;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!lines.next(line)) return fail("the file ends among the zones");
-      if (line.empty() || !printable_ascii(line) || line.find(' ') != std::string_view::npos) {
-        return fail("not a zone name");
-      }
-      zones.emplace_back(line);
+  bool read_country(std::string_view line) {
+    const auto fields = split_tabs(line);
+    if (fields.size() != 2 || !country_code(fields[0]) || !name_text(fields[1])) {
+      return fail("not a country");
     }
+    if (!atlas.countries_.empty() && atlas.countries_.back().first >= fields[0]) {
+      return fail("the countries are out of order");
+    }
+    atlas.countries_.emplace_back(std::string(fields[0]), cp437_of_utf8(fields[1]));
     return true;
   }
 
-  bool read_places() {
-    std::size_t count = 0;
-    if (!section("PLACES", count)) return false;
-    std::string_view line;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!lines.next(line)) return fail("the file ends among the places");
-      const auto fields = split_tabs(line);
-      if (fields.size() != 6) return fail("a place needs six fields");
-      Place place;
-      std::size_t zone = 0;
-      if (!name_text(fields[0])) return fail("not a place name");
-      if (atlas.country_name(fields[1]).empty()) return fail("a country the atlas lacks");
-      if (!parse_number(fields[2], place.latitude) || !(std::fabs(place.latitude) <= 90)) {
-        return fail("not a latitude");
-      }
-      if (!parse_number(fields[3], place.longitude) || !(std::fabs(place.longitude) <= 180)) {
-        return fail("not a longitude");
-      }
-      if (!parse_number(fields[4], place.population) || place.population < 0 ||
-          place.population > kLargestPopulation) {
-        return fail("not a population");
-      }
-      if (!parse_number(fields[5], zone) || zone >= zones.size()) return fail("not a zone");
-      if (!atlas.places_.empty() && atlas.places_.back().population < place.population) {
-        return fail("the places are not largest first");
-      }
-      place.name = cp437_of_utf8(fields[0]);
-      place.country = std::string(fields[1]);
-      place.zone = zones[zone];
-      atlas.places_.push_back(std::move(place));
+  bool read_zone(std::string_view line) {
+    if (line.empty() || !printable_ascii(line) || line.find(' ') != std::string_view::npos) {
+      return fail("not a zone name");
     }
+    zones.emplace_back(line);
     return true;
   }
 
-  bool read_keys() {
-    std::size_t count = 0;
-    if (!section("KEYS", count)) return false;
-    std::string_view line;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!lines.next(line)) return fail("the file ends among the keys");
-      const auto fields = split_tabs(line);
-      std::uint32_t place = 0;
-      if (fields.size() != 2 || fields[0].empty() || !printable_ascii(fields[0]) ||
-          fold_name(fields[0]) != fields[0]) {
-        return fail("not a key");
-      }
-      if (!parse_number(fields[1], place) || place >= atlas.places_.size()) {
-        return fail("a key of no place");
-      }
-      if (!atlas.keys_.empty()) {
-        const Atlas::Key& last = atlas.keys_.back();
-        if (last.text > fields[0] || (last.text == fields[0] && last.place >= place)) {
-          return fail("the keys are out of order");
-        }
-      }
-      atlas.keys_.push_back({std::string(fields[0]), place});
+  bool read_place(std::string_view line) {
+    const auto fields = split_tabs(line);
+    if (fields.size() != 6) return fail("a place needs six fields");
+    Place place;
+    std::size_t zone = 0;
+    if (!name_text(fields[0])) return fail("not a place name");
+    if (atlas.country_name(fields[1]).empty()) return fail("a country the atlas lacks");
+    if (!parse_number(fields[2], place.latitude) || !(std::fabs(place.latitude) <= 90)) {
+      return fail("not a latitude");
     }
+    if (!parse_number(fields[3], place.longitude) || !(std::fabs(place.longitude) <= 180)) {
+      return fail("not a longitude");
+    }
+    if (!parse_number(fields[4], place.population) || place.population < 0 ||
+        place.population > kLargestPopulation) {
+      return fail("not a population");
+    }
+    if (!parse_number(fields[5], zone) || zone >= zones.size()) return fail("not a zone");
+    if (!atlas.places_.empty() && atlas.places_.back().population < place.population) {
+      return fail("the places are not largest first");
+    }
+    place.name = cp437_of_utf8(fields[0]);
+    place.country = std::string(fields[1]);
+    place.zone = zones[zone];
+    atlas.places_.push_back(std::move(place));
+    return true;
+  }
+
+  bool read_key(std::string_view line) {
+    const auto fields = split_tabs(line);
+    std::uint32_t place = 0;
+    if (fields.size() != 2 || fields[0].empty() || !printable_ascii(fields[0]) ||
+        fold_name(fields[0]) != fields[0]) {
+      return fail("not a key");
+    }
+    if (!parse_number(fields[1], place) || place >= atlas.places_.size()) {
+      return fail("a key of no place");
+    }
+    if (!atlas.keys_.empty()) {
+      const Atlas::Key& last = atlas.keys_.back();
+      if (last.text > fields[0] || (last.text == fields[0] && last.place >= place)) {
+        return fail("the keys are out of order");
+      }
+    }
+    atlas.keys_.push_back({std::string(fields[0]), place});
     return true;
   }
 
   bool read_all() {
     std::string_view line;
     if (!lines.next(line) || line != kHeading) return fail("not an atlas file");
-    if (!read_countries() || !read_zones() || !read_places() || !read_keys()) return false;
+    if (!read_section("COUNTRIES", "countries", &AtlasBuilder::read_country) ||
+        !read_section("ZONES", "zones", &AtlasBuilder::read_zone) ||
+        !read_section("PLACES", "places", &AtlasBuilder::read_place) ||
+        !read_section("KEYS", "keys", &AtlasBuilder::read_key)) {
+      return false;
+    }
     if (!lines.next(line) || line != "END") return fail("no END after the keys");
     if (!lines.at_end()) return fail("more after the END");
     return true;
