@@ -122,15 +122,13 @@ Point at(double radius, double angle) {
 // Where the chart's frame puts 0 Aries: the Ascendant at the left.
 struct Frame {
   double ascendant = 0;  // the longitude at the left
-  bool has_ascendant = false;
   bool has_houses = false;
   double angle(double longitude) const { return reduced(longitude - ascendant + 180); }
 };
 
 Frame frame_of(const ChartRecord& chart) {
   Frame frame;
-  frame.has_ascendant = drawable(chart.Placement[kAscendant]);
-  if (frame.has_ascendant) frame.ascendant = reduced(chart.Placement[kAscendant]);
+  if (drawable(chart.Placement[kAscendant])) frame.ascendant = reduced(chart.Placement[kAscendant]);
   frame.has_houses = true;
   for (int cusp = kFirstCusp; cusp < kFirstCusp + 6; ++cusp) {
     frame.has_houses = frame.has_houses && drawable(chart.Placement[cusp]);
