@@ -94,7 +94,7 @@ BENCHMARK(BM_PlainRead100000)->Unit(benchmark::kMillisecond);
 
 void BM_GridlySave100000(benchmark::State& state) {
   BigTable table;
-  const quor::gridly::GridTable loaded = load_or_abort(table.file());
+  quor::gridly::GridTable loaded = load_or_abort(table.file());
   for (auto _ : state) {
     const std::string reason = quor::gridly::save_table(loaded);
     if (!reason.empty()) {
