@@ -1,5 +1,6 @@
 #include "gridly/cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -79,14 +80,27 @@ const CellFormat kPageOneCells[] = {
 // Pages 2 to 7: after the record number and label, up to six placements,
 // each in the same cell at its own column.
 constexpr int kPlacementColumns[] = {25, 34, 43, 52, 61, 70};
-const CellFormat kPlacementCell{
-    "###.##   ", 25, 6, 9, &kPlacementCellRules, 0, 360,
-    [](const ChartRecord& c, int k) -> UsingValue {
-      return c.Placement[static_cast<std::size_t>(k)];
-    },
-    [](ChartRecord& c, int k, double v) {
-      c.Placement[static_cast<std::size_t>(k)] = static_cast<float>(v);
-    }};
+constexpr std::string_view kLabelPicture = "\\             \\  ";
+constexpr int kLabelColumn = 8;
+static_assert(kLabelPicture.size() == 17);
+constexpr int kPageSevenClear = 37;  // blanks after the last placement of page 7
+
+// The record number (not editable) in the five columns before the label.
+constexpr std::string_view kNumberPicture = "###  ";
+constexpr int kNumberColumn = 3, kNumberWidth = 5;
+const CellFormat kPlacementCell{"###.##   ",
+                                25,
+                                6,
+                                9,
+                                &kPlacementCellRules,
+                                0,
+                                360,
+                                [](const ChartRecord& c, int k) -> UsingValue {
+                                  return c.Placement[static_cast<std::size_t>(k)];
+                                },
+                                [](ChartRecord& c, int k, double v) {
+                                  c.Placement[static_cast<std::size_t>(k)] = static_cast<float>(v);
+                                }};
 
 }  // namespace
 
@@ -124,6 +138,33 @@ Commit commit_entry(GridTable& table, int row, int page, int column, std::string
 std::string cell_text(const ChartRecord& chart, int page, int column) {
   const CellFormat& cell = cell_format(page, column);
   return print_using(cell.picture, {cell.shown(chart, placement_of(page, column))});
+}
+
+// Numbers the picture has no room for (1000 and above) are written in
+// full, right-aligned against the label, rather than pushing the row to the
+// right.
+RowPiece record_number_cell(int number) {
+  if (number < 1000) return {kNumberColumn, print_using(kNumberPicture, {number})};
+  std::string text = std::to_string(number);
+  if (static_cast<int>(text.size()) < kNumberWidth) {
+    text.insert(0, static_cast<std::size_t>(kNumberWidth) - text.size(), ' ');
+  }
+  return {std::max(1, kNumberColumn + kNumberWidth - static_cast<int>(text.size())), text};
+}
+
+std::vector<RowPiece> row_pieces(const ChartRecord& chart, int record_number, int page) {
+  std::vector<RowPiece> pieces{record_number_cell(record_number)};
+  if (page != 1) pieces.push_back({kLabelColumn, print_using(kLabelPicture, {chart.Name})});
+  for (int column = 1; column <= column_count(page); ++column) {
+    pieces.push_back({cell_column(page, column), cell_text(chart, page, column)});
+  }
+  if (page == kPageCount) {
+    const int last = column_count(page);
+    pieces.push_back(
+        {cell_column(page, last) + static_cast<int>(cell_format(page, last).picture.size()),
+         std::string(kPageSevenClear, ' ')});
+  }
+  return pieces;
 }
 
 }  // namespace quor::gridly

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/chart_record.h"
 #include "common/line_editor.h"
@@ -54,5 +55,14 @@ Commit commit_entry(GridTable& table, int row, int page, int column, std::string
 
 // The cell as the grid shows it, through its picture.
 std::string cell_text(const ChartRecord& chart, int page, int column);
+
+// One row of a page as it is written: the record number, on pages 2 to 7
+// the label, every cell, and on page 7 the blanks that clear the rest of
+// the row, each from its column.
+struct RowPiece {
+  int column;
+  std::string text;
+};
+std::vector<RowPiece> row_pieces(const ChartRecord& chart, int record_number, int page);
 
 }  // namespace quor::gridly

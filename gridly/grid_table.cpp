@@ -151,8 +151,7 @@ std::string write_bytes(ReplacingFile& file, const std::uint8_t* data, std::size
 // now, not as it was at loading: a chart appended since stays, and so does
 // a trailing partial record. Only where there is no file any more does the
 // tail read at loading stand in.
-std::string write_what_follows(const GridTable& table, const TableLock& lock,
-                               ReplacingFile& file) {
+std::string write_what_follows(const GridTable& table, const TableLock& lock, ReplacingFile& file) {
   const std::size_t loaded = static_cast<std::size_t>(table.records) * kRecordLength;
   if (!lock.ok()) {
     if (table.bytes.size() <= loaded) return {};
@@ -163,7 +162,8 @@ std::string write_what_follows(const GridTable& table, const TableLock& lock,
   std::vector<std::uint8_t> piece(kPieceBytes);
   for (std::uintmax_t offset = loaded; offset < length;) {
     stop_if_pending();
-    const auto size = static_cast<std::size_t>(std::min<std::uintmax_t>(kPieceBytes, length - offset));
+    const auto size =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(kPieceBytes, length - offset));
     if (lock.file.read_at(offset, piece.data(), size) != size) {
       return table.file_name + ": the end of the file could not be read";
     }
@@ -227,7 +227,7 @@ SaveOutcome save_table(GridTable& table, const SaveSteps& steps) {
 }
 
 std::string save_table(GridTable& table, const Progress& progress) {
-  SaveOutcome outcome = save_table(table, SaveSteps{.progress = progress, .save_over_change = {}, .before_replacing = {}});
+  SaveOutcome outcome = save_table(table, SaveSteps{.progress = progress});
   return outcome.result == SaveOutcome::Result::saved ? std::string() : outcome.reason;
 }
 

@@ -71,10 +71,10 @@ struct SaveSteps {
   // way other than appending (its save replaced the table, a record was
   // rewritten, the table was cut short or removed): true saves over that
   // change. Unset, such a table is left as it is.
-  std::function<bool()> save_over_change;
+  std::function<bool()> save_over_change = {};
   // Told when the new table is complete, the table's lock held, just
   // before it replaces the old one.
-  std::function<void()> before_replacing;
+  std::function<void()> before_replacing = {};
 };
 
 struct SaveOutcome {

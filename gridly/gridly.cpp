@@ -10,7 +10,6 @@
 #include "common/runner.h"
 #include "gridly/profile.h"
 #include "lib/console.h"
-#include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
@@ -23,9 +22,7 @@ namespace gridly {
 
 namespace {
 
-// ---------------------------------------------------------------------------
 // What the user sees and types.
-
 constexpr std::string_view kEmptyDefaultTable = "QUOR";
 
 constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
@@ -42,7 +39,8 @@ constexpr int kSavingRow = 12, kSavingColumn = 19;
 constexpr std::string_view kCounterPicture = "####,";
 // Asked in the saving window, widened for it, before a save would undo
 // what another program changed.
-constexpr std::string_view kSaveOver = "The Table Was Changed By Another Program. Save Over It? [y/N]";
+constexpr std::string_view kSaveOver =
+    "The Table Was Changed By Another Program. Save Over It? [y/N]";
 constexpr int kSaveOverLeft = 8, kSaveOverRight = 72, kSaveOverColumn = 10;
 
 // The grid window and its divider (code page 437 double lines).
@@ -62,15 +60,6 @@ constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},
                                     {"F10 ", "- Shell DOS"}};
 constexpr int kKeyBarRow = 24, kKeyBarColumn = 5;
 constexpr std::string_view kUnsavedMark = "Save";  // in 14 on 4 while edits are unsaved
-
-// Pages 2 to 7 show the record number and the label before the placements;
-// page 7 clears the rest of each row after its two placements.
-constexpr std::string_view kLabelPicture = "\\             \\  ";
-constexpr int kLabelColumn = 8;
-static_assert(kLabelPicture.size() == 17);
-constexpr std::string_view kNumberPicture = "###  ";
-constexpr int kNumberColumn = 3, kNumberWidth = 5;
-constexpr int kPageSevenClear = 37;
 
 // Colours (foreground, background).
 struct Colours {
@@ -92,9 +81,7 @@ constexpr double kErrorToneTicks = 0.11;
 constexpr int kEndToneLow = 500, kEndToneHigh = 1500, kEndToneStep = 200;
 constexpr double kEndToneTicks = 0.5;
 
-// ---------------------------------------------------------------------------
 // The first screen.
-
 // The configured default table, or "QUOR" when it is empty; the zero bytes
 // of a missing or short configuration are padding, not a name.
 void start_values(ProgramState& state) {
@@ -117,9 +104,7 @@ constexpr KeyAction kKeys[] = {
     {keys::F10, open_shell},
 };
 
-// ---------------------------------------------------------------------------
 // The grid on the screen.
-
 struct Grid {
   const Settings& settings;
   GridTable& table;
@@ -148,22 +133,6 @@ void end_tone() { play_tones(kEndToneLow, kEndToneHigh, kEndToneStep, kEndToneTi
 
 int screen_row(const Grid& grid, int row) { return row - grid.top + kFirstGridRow; }
 
-// The record number in the five columns before the label. Numbers the
-// picture has no room for (1000 and above) are written in full, right-
-// aligned against the label, rather than pushing the row to the right.
-void draw_record_number(int number, int row) {
-  if (number < 1000) {
-    FASTPRT(print_using(kNumberPicture, {number}), row, kNumberColumn, attribute(kGridColours));
-    return;
-  }
-  std::string text = std::to_string(number);
-  if (static_cast<int>(text.size()) < kNumberWidth) {
-    text.insert(0, static_cast<std::size_t>(kNumberWidth) - text.size(), ' ');
-  }
-  const int column = std::max(1, kNumberColumn + kNumberWidth - static_cast<int>(text.size()));
-  FASTPRT(text, row, column, attribute(kGridColours));
-}
-
 // A cell written through its picture. A value too wide for the picture
 // (a corrupt table's) is written in full behind its "%", but only up to the
 // window's right edge: the frame and the rows below stay whole.
@@ -173,21 +142,10 @@ void draw_cell_text(const std::string& text, int row, int column, int colours) {
 }
 
 void draw_row(const Grid& grid, int grid_row) {
-  const ChartRecord chart = grid.table.chart(grid_row);
   const int row = screen_row(grid, grid_row);
-  const int colours = attribute(kGridColours);
-  draw_record_number(grid.table.record_number(grid_row), row);
-  if (grid.page != 1) FASTPRT(print_using(kLabelPicture, {chart.Name}), row, kLabelColumn, colours);
-  for (int column = 1; column <= column_count(grid.page); ++column) {
-    draw_cell_text(cell_text(chart, grid.page, column), row, cell_column(grid.page, column),
-                   colours);
-  }
-  if (grid.page == kPageCount) {
-    const int last = column_count(grid.page);
-    FASTPRT(std::string(kPageSevenClear, ' '), row,
-            cell_column(grid.page, last) +
-                static_cast<int>(cell_format(grid.page, last).picture.size()),
-            colours);
+  for (const RowPiece& piece :
+       row_pieces(grid.table.chart(grid_row), grid.table.record_number(grid_row), grid.page)) {
+    draw_cell_text(piece.text, row, piece.column, attribute(kGridColours));
   }
 }
 
@@ -207,24 +165,16 @@ void draw_cell(const Grid& grid, Colours colours) {
                  attribute(colours));
 }
 
-void draw_key_bar() {
+// The grid's key bar; while edits are unsaved, the "Save" of F1 in red.
+void draw_key_bar(bool unsaved) {
   int column = kKeyBarColumn;
   for (const KeyBarItem& item : kGridKeys) {
     FASTPRT(item.name, kKeyBarRow, column, attribute(kKeyNameColours));
     column += static_cast<int>(item.name.size());
-    FASTPRT(item.meaning, kKeyBarRow, column, attribute(kGridColours));
+    const bool marked = unsaved && &item == &kGridKeys[0];
+    FASTPRT(marked ? kUnsavedMark : item.meaning, kKeyBarRow, column,
+            attribute(marked ? kUnsavedColours : kGridColours));
     column += static_cast<int>(item.meaning.size());
-  }
-}
-
-void show_save_mark(bool unsaved) {
-  const KeyBarItem& save = kGridKeys[0];
-  const int column = kKeyBarColumn + static_cast<int>(save.name.size());
-  FASTPRT(save.name, kKeyBarRow, kKeyBarColumn, attribute(kKeyNameColours));
-  if (unsaved) {
-    FASTPRT(kUnsavedMark, kKeyBarRow, column, attribute(kUnsavedColours));
-  } else {
-    FASTPRT(save.meaning, kKeyBarRow, column, attribute(kGridColours));
   }
 }
 
@@ -238,7 +188,7 @@ void open_grid_window(const GridTable& table) {
   QPRINT(std::string(1, kDividerRight), kFrameBottomRow, 80);
   QPRINT(std::string(static_cast<std::size_t>(kGridRight - kGridLeft + 1), kDividerLine),
          kDividerRow, kGridLeft);
-  draw_key_bar();
+  draw_key_bar(false);
 }
 
 // The part of a failure that tells the user what went wrong ("No space
@@ -281,78 +231,57 @@ void save(Grid& grid) {
            0, 1, "Saving");
   FASTPRT(kSavingText, kSavingRow, kSavingColumn, attribute(kSavingColours));
   const int counter_column = kSavingColumn + static_cast<int>(kSavingText.size());
-  const SaveSteps steps{.progress =
-                            [&](int done) {
-                              FASTPRT(print_using(kCounterPicture, {done}), kSavingRow,
-                                      counter_column, attribute(kSavingColours));
-                            },
-                        .save_over_change = save_over_change,
-                        .before_replacing = {}};
+  const auto show_done = [&](int done) {
+    FASTPRT(print_using(kCounterPicture, {done}), kSavingRow, counter_column,
+            attribute(kSavingColours));
+  };
+  const SaveSteps steps{.progress = show_done, .save_over_change = save_over_change};
   const SaveOutcome outcome = save_table(grid.table, steps);
   RESTSCRN(1, grid.buffer);
-  switch (outcome.result) {
-    case SaveOutcome::Result::saved:
-      show_save_mark(false);
-      grid.modified = false;
-      break;
-    case SaveOutcome::Result::kept:
-      break;
-    case SaveOutcome::Result::in_use:
-      message_box(kInUse, grid.buffer);
-      break;
-    case SaveOutcome::Result::failed:
-      message_box(not_saved_message(outcome.reason), grid.buffer);
-      break;
+  using Result = SaveOutcome::Result;
+  if (outcome.result == Result::in_use) message_box(kInUse, grid.buffer);
+  if (outcome.result == Result::failed) {
+    message_box(not_saved_message(outcome.reason), grid.buffer);
   }
+  if (outcome.result != Result::saved) return;
+  draw_key_bar(false);
+  grid.modified = false;
 }
 
-// ---------------------------------------------------------------------------
-// The keys of the grid. Each action gets the entry typed into the current
-// cell and says whether the grid goes on. Paging, "More", saving and the
-// shell drop an entry in progress; the moves and Enter commit it first.
-
+// The keys of the grid. Paging, "More", saving and the shell drop an entry
+// in progress; the moves and Enter commit it first.
 // The entry applied to the current cell; a refused value sounds the error
 // tone and the cell keeps its value.
 void commit(Grid& grid, const std::string& entry) {
-  switch (commit_entry(grid.table, grid.row, grid.page, grid.column, entry)) {
-    case Commit::nothing:
-      break;
-    case Commit::refused:
-      error_tone();
-      break;
-    case Commit::accepted:
-      grid.modified = true;
-      show_save_mark(true);
-      draw_cell(grid, kHighlightColours);
-      break;
-  }
+  const Commit result = commit_entry(grid.table, grid.row, grid.page, grid.column, entry);
+  if (result == Commit::refused) error_tone();
+  if (result != Commit::accepted) return;
+  grid.modified = true;
+  draw_key_bar(true);
+  draw_cell(grid, kHighlightColours);
 }
 
-bool move_row(Grid& grid, const std::string& entry, int step) {
+void move_row(Grid& grid, const std::string& entry, int step) {
   commit(grid, entry);
   draw_cell(grid, kGridColours);
   grid.row += step;
   if (grid.row < grid.top) grid.row = grid.bottom;
   if (grid.row > grid.bottom) grid.row = grid.top;
-  return true;
 }
 
-bool move_column(Grid& grid, const std::string& entry, int step) {
+void move_column(Grid& grid, const std::string& entry, int step) {
   commit(grid, entry);
   draw_cell(grid, kGridColours);
   const int columns = column_count(grid.page);
   grid.column += step;
   if (grid.column < 1) grid.column = columns;
   if (grid.column > columns) grid.column = 1;
-  return true;
 }
 
-bool more_forward(Grid& grid, const std::string&) {
+// "More": the next or the previous 19 charts, the end tone at either end.
+void more_forward(Grid& grid) {
   const int charts = grid.table.chart_count();
-  if (grid.bottom == charts) {
-    end_tone();
-    return true;
-  }
+  if (grid.bottom == charts) return end_tone();
   grid.top = grid.bottom + 1;
   grid.bottom = grid.top + kRowsShown - 1;
   if (grid.bottom > charts) {
@@ -361,14 +290,10 @@ bool more_forward(Grid& grid, const std::string&) {
   }
   grid.row = grid.top;
   show_page(grid, grid.page);
-  return true;
 }
 
-bool more_back(Grid& grid, const std::string&) {
-  if (grid.top == 1) {
-    end_tone();
-    return true;
-  }
+void more_back(Grid& grid) {
+  if (grid.top == 1) return end_tone();
   grid.bottom = grid.top - 1;
   grid.top = grid.bottom - kRowsShown + 1;
   if (grid.top < 1) {
@@ -377,49 +302,31 @@ bool more_back(Grid& grid, const std::string&) {
   }
   grid.row = grid.top;
   show_page(grid, grid.page);
-  return true;
 }
 
-using GridAction = bool (*)(Grid& grid, const std::string& entry);
+// What a key of the grid does, given the entry typed into the current cell.
+// F2, the one key with no action, leaves the grid.
+using GridAction = void (*)(Grid& grid, const std::string& entry);
 struct GridKey {
   Key key;
   GridAction action;
 };
 constexpr GridKey kGridKeyTable[] = {
-    {keys::F1,
-     [](Grid& g, const std::string&) {
-       save(g);
-       return true;
-     }},
-    {keys::F2, [](Grid&, const std::string&) { return false; }},
-    {keys::F10,
-     [](Grid& g, const std::string&) {
-       shell_sequence(g.settings, g.buffer);
-       return true;
-     }},
-    {keys::Up, [](Grid& g, const std::string& e) { return move_row(g, e, -1); }},
-    {keys::Down, [](Grid& g, const std::string& e) { return move_row(g, e, 1); }},
-    {keys::Right, [](Grid& g, const std::string& e) { return move_column(g, e, 1); }},
-    {keys::Left, [](Grid& g, const std::string& e) { return move_column(g, e, -1); }},
-    {keys::Tab, [](Grid& g, const std::string& e) { return move_column(g, e, 1); }},
-    {keys::ShiftTab, [](Grid& g, const std::string& e) { return move_column(g, e, -1); }},
-    {keys::Home, more_back},
-    {keys::End, more_forward},
+    {keys::F1, [](Grid& g, const std::string&) { save(g); }},
+    {keys::F2, nullptr},
+    {keys::F10, [](Grid& g, const std::string&) { shell_sequence(g.settings, g.buffer); }},
+    {keys::Up, [](Grid& g, const std::string& e) { move_row(g, e, -1); }},
+    {keys::Down, [](Grid& g, const std::string& e) { move_row(g, e, 1); }},
+    {keys::Right, [](Grid& g, const std::string& e) { move_column(g, e, 1); }},
+    {keys::Left, [](Grid& g, const std::string& e) { move_column(g, e, -1); }},
+    {keys::Tab, [](Grid& g, const std::string& e) { move_column(g, e, 1); }},
+    {keys::ShiftTab, [](Grid& g, const std::string& e) { move_column(g, e, -1); }},
+    {keys::Home, [](Grid& g, const std::string&) { more_back(g); }},
+    {keys::End, [](Grid& g, const std::string&) { more_forward(g); }},
     {keys::PageUp,
-     [](Grid& g, const std::string&) {
-       show_page(g, g.page == 1 ? kPageCount : g.page - 1);
-       return true;
-     }},
-    {keys::PageDown,
-     [](Grid& g, const std::string&) {
-       show_page(g, g.page % kPageCount + 1);
-       return true;
-     }},
-    {keys::Enter,
-     [](Grid& g, const std::string& e) {
-       commit(g, e);
-       return true;
-     }},
+     [](Grid& g, const std::string&) { show_page(g, (g.page + kPageCount - 2) % kPageCount + 1); }},
+    {keys::PageDown, [](Grid& g, const std::string&) { show_page(g, g.page % kPageCount + 1); }},
+    {keys::Enter, [](Grid& g, const std::string& e) { commit(g, e); }},
 };
 
 // One visit of the current cell: highlighted, a fresh entry typed into it,
@@ -428,32 +335,26 @@ constexpr GridKey kGridKeyTable[] = {
 bool visit_cell(Grid& grid) {
   draw_cell(grid, kHighlightColours);
   const CellFormat& cell = cell_format(grid.page, grid.column);
-  LineEditor editor(
-      {screen_row(grid, grid.row), cell_column(grid.page, grid.column), cell.blanked,
-       cell.max_typed},
-      *cell.rules);
+  LineEditor editor({screen_row(grid, grid.row), cell_column(grid.page, grid.column), cell.blanked,
+                     cell.max_typed},
+                    *cell.rules);
   for (;;) {
     const Key key = editor.next_key();
     const auto binding = std::find_if(std::begin(kGridKeyTable), std::end(kGridKeyTable),
                                       [&](const GridKey& entry) { return entry.key == key; });
-    if (binding != std::end(kGridKeyTable)) return binding->action(grid, editor.entry());
+    if (binding != std::end(kGridKeyTable)) {
+      if (binding->action != nullptr) binding->action(grid, editor.entry());
+      return binding->action != nullptr;
+    }
     editor.ordinary(key);
   }
 }
 
+// What a table that could not be loaded is reported as.
 std::string_view failure_message(LoadResult::Outcome outcome) {
-  switch (outcome) {
-    case LoadResult::Outcome::missing:
-      return kNoTable;
-    case LoadResult::Outcome::no_charts:
-      return kNoCharts;
-    case LoadResult::Outcome::too_large:
-      return kTooLarge;
-    case LoadResult::Outcome::unreadable:
-    case LoadResult::Outcome::loaded:
-      break;
-  }
-  return kUnreadable;
+  if (outcome == LoadResult::Outcome::missing) return kNoTable;
+  if (outcome == LoadResult::Outcome::no_charts) return kNoCharts;
+  return outcome == LoadResult::Outcome::too_large ? kTooLarge : kUnreadable;
 }
 
 }  // namespace
@@ -463,15 +364,13 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
   ScreenBuffer buffer{};
   show_cursor(false);
   const int counter_column = kLoadingColumn + static_cast<int>(kLoadingText.size());
-  LoadResult loaded =
-      load_table(TableFileName(settings.config.DataPath, table_name), [&](int done) {
-        if (done == 0) {
-          FASTPRT(kLoadingText, kLoadingRow, kLoadingColumn, attribute(kLoadingColours));
-        } else {
-          FASTPRT(print_using(kCounterPicture, {done}), kLoadingRow, counter_column,
-                  attribute(kLoadingCounterColours));
-        }
-      });
+  const auto show_done = [&](int done) {
+    if (done == 0)
+      return FASTPRT(kLoadingText, kLoadingRow, kLoadingColumn, attribute(kLoadingColours));
+    FASTPRT(print_using(kCounterPicture, {done}), kLoadingRow, counter_column,
+            attribute(kLoadingCounterColours));
+  };
+  LoadResult loaded = load_table(TableFileName(settings.config.DataPath, table_name), show_done);
   if (loaded.outcome != LoadResult::Outcome::loaded) {
     // The running number goes again: the form is what the user returns to.
     FASTPRT(std::string(kLoadingText.size() + kCounterPicture.size() + 4, ' '), kLoadingRow,
@@ -485,8 +384,7 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
             .bottom = std::min(kRowsShown, loaded.table.chart_count())};
   open_grid_window(grid.table);
   show_page(grid, 1);
-  while (visit_cell(grid)) {
-  }
+  while (visit_cell(grid)) continue;
   close_all_files();
   return true;
 }

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -221,7 +221,8 @@ FileStamp stamp_of(const struct stat& info) {
   stamp.device = static_cast<std::uint64_t>(info.st_dev);
   stamp.inode = static_cast<std::uint64_t>(info.st_ino);
   stamp.length = static_cast<std::uintmax_t>(info.st_size);
-  stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return stamp;
 }
 
@@ -295,12 +296,10 @@ void RecordFile::close() {
   writable_ = false;
 }
 
-std::size_t RecordFile::read_at(std::uintmax_t offset, std::uint8_t* data,
-                                std::size_t size) const {
+std::size_t RecordFile::read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got =
-        ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+    const ssize_t got = ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<std::size_t>(got);
@@ -312,8 +311,7 @@ std::size_t RecordFile::write_at(std::uintmax_t offset, const std::uint8_t* data
                                  std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put =
-        ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+    const ssize_t put = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);

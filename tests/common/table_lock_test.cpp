@@ -59,11 +59,10 @@ TEST(TableAppend, LandsAtTheEndOfTheTableAsItIsWhenItWrites) {
   const std::string composite = record(90);
   const Case cases[] = {
       {"nothing", [](testing::Session&) {}, table_of(1, 3), 4},
-      {"a chart appended",
-       [](testing::Session& s) { append_to_file(s, "T.DAT", record(4)); },
+      {"a chart appended", [](testing::Session& s) { append_to_file(s, "T.DAT", record(4)); },
        table_of(1, 4), 5},
-      {"a partial record appended",
-       [](testing::Session& s) { append_to_file(s, "T.DAT", "PART"); }, table_of(1, 3), 4},
+      {"a partial record appended", [](testing::Session& s) { append_to_file(s, "T.DAT", "PART"); },
+       table_of(1, 3), 4},
       {"the table replaced by a save",
        [](testing::Session& s) { replace_file(s, "T.DAT", record(7) + table_of(2, 3)); },
        record(7) + table_of(2, 3), 4},
