@@ -235,9 +235,11 @@ ChartRecord composite_record(std::string_view label, const Placements& composite
 }
 
 bool append_composite(DataTable& table, std::string_view label, const Placements& composite) {
-  // DataTable::write puts back what it covered when the write fails, so the
-  // table never keeps part of a record.
-  return WriteChart(table, ChartCount(table) + 1, composite_record(label, composite));
+  // At the end the table has now, however long the confirmation took: a
+  // chart another program saved meanwhile stays, and a table replaced
+  // meanwhile gets the composite. A failed write puts back what it covered,
+  // so the table never keeps part of a record.
+  return table.append(composite_record(label, composite)).ok();
 }
 
 // ---------------------------------------------------------------------------

@@ -118,34 +118,8 @@ std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
 }
 
 SaveResult append_chart(const std::string& file_name, const ChartRecord& chart) {
-  SaveResult result;
-  TableOpening opening = OpenTable(file_name);
-  using Result = TableOpening::Result;
-  if (opening.result == Result::missing || opening.result == Result::empty_deleted) {
-    // A new table appears complete with its first chart, or not at all.
-    const RecordBytes bytes = encode_chart(chart);
-    result.reason = write_file_atomically(
-        file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    result.saved = result.reason.empty();
-    result.number = result.saved ? 1 : 0;
-    return result;
-  }
-  if (!opening.ok()) {
-    result.reason = opening.reason.empty() ? "no complete chart in " + file_name : opening.reason;
-    return result;
-  }
-  DataTable& table = opening.table;
-  const int number = table.count() + 1;
-  if (!table.writable()) {
-    result.reason = table.file_name() + " is read-only";
-  } else if (table.write(number, chart)) {
-    result.saved = true;
-    result.number = number;
-  } else {
-    result.reason = "the write to " + table.file_name() + " failed";
-  }
-  table.close();
-  return result;
+  const Appending appending = AppendChart(file_name, chart);
+  return {appending.ok(), appending.number, appending.reason};
 }
 
 // --- Screen texts --------------------------------------------------------------

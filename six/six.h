@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chart_record.h"
+#include "common/data_table.h"
 #include "common/user_defaults.h"
 #include "six/birth_data.h"
 #include "six/ephemeris.h"
@@ -48,12 +49,13 @@ ChartRequest chart_request(const BirthData& data, const Switches& switches);
 // calculated longitude that would be stored as 0 is stored as 0.00001.
 ChartRecord chart_record(const BirthData& data, const ChartPositions& positions);
 
-// Appending a chart to the table file (a DOS name): a missing or empty
-// table is created holding this chart alone; the record is written in one
-// piece, and a failed write leaves the table as it was.
+// Appending a chart to the table file (a DOS name) at the end it has when
+// the chart is written: a missing or empty table is created holding this
+// chart alone; the record is written in one piece, and a failed write
+// leaves the table as it was.
 struct SaveResult {
   bool saved = false;
-  int number = 0;      // the chart's number in the table
+  ChartNumber number = 0;  // the chart's number in the table
   std::string reason;  // why it was not saved
 };
 SaveResult append_chart(const std::string& file_name, const ChartRecord& chart);

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "common/chart_record.h"
+#include "common/data_table.h"
+#include "lib/files.h"
 #include "lib/sound.h"
 #include "six/ephemeris.h"
 #include "six/six.h"
@@ -181,6 +183,71 @@ TEST_F(SixSessionTest, NoGoesBackToTheFormWithEveryValueKept) {
   run();
   EXPECT_EQ(session.text(12, 20, 24), "Saved As Chart Number 1.");
   EXPECT_EQ(session.read_file("DEMO.DAT").size(), 400u);
+}
+
+// A sparse (or corrupt) table of more records than 32 bits count: the
+// chart goes after the last record under its full number, where a number
+// kept in 32 bits wrapped round (2^32 + 4 became chart 4, overwritten) or
+// went negative (2^31 + 1, refused).
+TEST_F(SixSessionTest, ChartNumbersBeyondThirtyTwoBitsAreToldInFull) {
+  const std::string demo = demo_table();
+  struct Case {
+    long long records;
+    const char* message;
+  } cases[] = {
+      {(1LL << 31), "Saved As Chart Number 2147483649."},
+      {(1LL << 32) + 3, "Saved As Chart Number 4294967300."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    const std::filesystem::path table = session.directory() / "DEMO.DAT";
+    session.write_file("DEMO.DAT", demo);
+    std::error_code error;
+    std::filesystem::resize_file(table, static_cast<std::uintmax_t>(c.records) * 400, error);
+    if (error) GTEST_SKIP() << "no sparse file of that size here: " << error.message();
+    type_london();
+    machine().type(keys::F1);
+    machine().type(Key('y'));
+    run();
+    EXPECT_EQ(session.text(12, 20, static_cast<int>(std::strlen(c.message))), c.message);
+    EXPECT_EQ(std::filesystem::file_size(table), static_cast<std::uintmax_t>(c.records + 1) * 400);
+    std::ifstream in(table, std::ios::binary);
+    std::string front(demo.size(), '\0');
+    in.read(front.data(), static_cast<std::streamsize>(front.size()));
+    EXPECT_EQ(front, demo);  // chart 4 among them
+    std::string last(400, '\0');
+    in.seekg(static_cast<std::streamoff>(c.records) * 400);
+    in.read(last.data(), 400);
+    EXPECT_EQ(last.substr(0, 22), "LONDON NOON 1 JAN 1950");
+    in.close();
+    std::filesystem::remove(table);
+  }
+}
+
+// Another program keeps the table locked (it writes it): SIX waits a
+// bounded time, then says the chart was not saved and goes back to the
+// form with its values; the table is as it was.
+TEST_F(SixSessionTest, ATableKeptLockedIsReportedAfterABoundedWait) {
+  const std::string demo = demo_table();
+  session.write_file("DEMO.DAT", demo);
+  RecordFile other;
+  ASSERT_EQ(other.open("DEMO.DAT").result, RecordFile::Opening::Result::opened);
+  ASSERT_TRUE(other.try_lock());
+  type_london();
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  run();
+  EXPECT_EQ(session.text(12, 20, 29), "The Chart Could Not Be Saved.");
+  EXPECT_GE(machine().elapsed(), kTableLockWait);
+  EXPECT_EQ(session.read_file("DEMO.DAT"), demo);
+
+  type_london();
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  machine().type(keys::Enter);
+  run();
+  EXPECT_EQ(shown(kNameField, 22), "LONDON NOON 1 JAN 1950");
+  EXPECT_EQ(session.read_file("DEMO.DAT"), demo);
 }
 
 TEST_F(SixSessionTest, FOneKeepsTheValueBeingTyped) {
