@@ -4,9 +4,9 @@
 // another a day apart.
 #include <benchmark/benchmark.h>
 
-#include "six/ephemeris.h"
+#include "calculation/ephemeris.h"
 #include "six/six.h"
-#include "six/time_zone.h"
+#include "calculation/time_zone.h"
 
 namespace {
 

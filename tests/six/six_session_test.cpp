@@ -10,7 +10,7 @@
 
 #include "common/chart_record.h"
 #include "lib/sound.h"
-#include "six/ephemeris.h"
+#include "calculation/ephemeris.h"
 #include "six/six.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -25,6 +25,7 @@ using Why = platform::ProgramStopped::Why;
 using platform::Key;
 
 constexpr int kValueColumn = 38;
+constexpr int kZoneValueColumn = 40;  // after the zone's longer prompt
 
 std::string demo_table() {
   std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT", std::ios::binary);
@@ -39,7 +40,9 @@ class SixSessionTest : public ::testing::Test {
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_six); }
   // The field's value as shown, `width` cells from the value column.
-  std::string shown(int field, int width) { return session.text(8 + field, kValueColumn, width); }
+  std::string shown(int field, int width) {
+    return session.text(8 + field, field == kZoneField ? kZoneValueColumn : kValueColumn, width);
+  }
   int error_sounds() {
     int count = 0;
     for (const auto& sound : machine().sounds()) count += sound.steps == fweet_steps();
@@ -116,8 +119,9 @@ TEST_F(SixSessionTest, AChartTypedInIsShownSavedAndTheFormStartsOver) {
   machine().type(Key('x'));  // refused
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_NE(session.row(4).find("LONDON NOON 1 JAN 1950"), std::string::npos);
-  EXPECT_NE(session.row(5).find(" 1/ 1/1950  12:00:00  Zone   0.00"), std::string::npos);
-  EXPECT_NE(session.row(6).find("Placidus  Tropical"), std::string::npos);
+  EXPECT_NE(session.row(5).find(" 1/ 1/1950  12:00:00"), std::string::npos);
+  EXPECT_NE(session.row(6).find("Zone 0h00m, UT 12:00:00"), std::string::npos);
+  EXPECT_NE(session.row(7).find("Placidus  Tropical"), std::string::npos);
   EXPECT_EQ(session.text(9, 7, 19), "Sun 280.51 10CP31  ");
   EXPECT_EQ(session.text(14, 7, 19), "Sat 169.44 19VI26 R");
   EXPECT_EQ(session.text(9, 55, 19), "Asc  24.29 24AR17  ");

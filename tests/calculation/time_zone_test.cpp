@@ -1,10 +1,10 @@
 // Zones of the system's database against published clock changes and
 // offsets.
-#include "six/time_zone.h"
+#include "calculation/time_zone.h"
 
 #include <gtest/gtest.h>
 
-namespace quor::six {
+namespace quor::calculation {
 namespace {
 
 constexpr std::int64_t kHour = 3600;
@@ -120,4 +120,4 @@ TEST(TimeZoneTest, LocalTimesResolveAsTheClocksWereSet) {
 }
 
 }  // namespace
-}  // namespace quor::six
+}  // namespace quor::calculation

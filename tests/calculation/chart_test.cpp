@@ -1,0 +1,171 @@
+// The record a calculated chart is stored as, against the record layout
+// byte by byte and the demo table's independently calculated charts; what a
+// stored record says back (its moment, place and houses).
+#include "calculation/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "lib/picture.h"
+#include "tests/two/table_bytes.h"
+
+namespace quor::calculation {
+namespace {
+
+using testing::mbf_double;
+using testing::mbf_single;
+using testing::mbf_single_value;
+
+std::string source_file(const std::string& name) {
+  std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Birth data as a form types them.
+struct Typed {
+  const char* name;
+  int year, month, day;
+  const char* time;       // HH.MMSS
+  const char* zone;       // HH.MM, West positive
+  const char* longitude;  // DDD.MM, West positive
+  const char* latitude;   // DD.MM
+  int house_system;
+  bool sidereal;
+};
+
+BirthData birth(const Typed& typed) {
+  BirthData data;
+  data.name = typed.name;
+  data.year = typed.year;
+  data.month = typed.month;
+  data.day = typed.day;
+  data.clock = clock_seconds(typed.time).value();
+  data.zone = zone_hours(typed.zone).value();
+  data.longitude_typed = static_cast<float>(numeric_value(typed.longitude));
+  data.latitude_typed = static_cast<float>(numeric_value(typed.latitude));
+  data.east_longitude = -degrees_minutes(typed.longitude, kLongitudeLimit).value();
+  data.latitude = degrees_minutes(typed.latitude, kLatitudeLimit).value();
+  data.house_system = typed.house_system;
+  data.sidereal = typed.sidereal;
+  return data;
+}
+
+ChartRecord calculated_chart(const Typed& typed, Switches switches = {true, true, true}) {
+  const BirthData data = birth(typed);
+  const ChartPositions positions = calculate_positions(chart_request(data, switches));
+  EXPECT_EQ(positions.outcome, Outcome::calculated);
+  return chart_record(data, positions);
+}
+
+TEST(ChartRecordTest, RecordBytesFollowTheLayout) {
+  const BirthData data = birth({"edinburgh", 1900, 3, 5, "6.4015", "0", "3.11", "55.57", 9, false});
+  const ChartPositions positions = calculate_positions(chart_request(data, {true, true, true}));
+  const RecordBytes bytes = encode_chart(chart_record(data, positions));
+  auto at = [&](int offset, int width) {
+    return std::string(bytes.begin() + offset, bytes.begin() + offset + width);
+  };
+  auto single = [](float value) {
+    const auto b = mbf_single(value);
+    return std::string(b.begin(), b.end());
+  };
+  auto real8 = [](double value) {
+    const auto b = mbf_double(value);
+    return std::string(b.begin(), b.end());
+  };
+  EXPECT_EQ(at(0, 30), "edinburgh" + std::string(21, ' '));          // the form writes the capitals
+  EXPECT_EQ(at(30, 6), std::string("\x6c\x07\x03\x00\x05\x00", 6));  // 1900, 3, 5
+  EXPECT_EQ(at(36, 4), single(6.6708333f));                          // 6 + 40/60 + 15/3600 hours
+  EXPECT_EQ(at(40, 4), single(3.11f));
+  EXPECT_EQ(at(44, 4), single(55.57f));
+  EXPECT_EQ(at(48, 1), "G");
+  EXPECT_EQ(at(49, 15), "Placidus       ");
+  EXPECT_EQ(at(64, 4), std::string(4, '\0'));  // zone 0
+  // Julian day of 1900 March 5, 6:40:15 UT.
+  const double julian_day = 2415083.5 + (6 + 40 / 60.0 + 15 / 3600.0) / 24;
+  EXPECT_EQ(at(196, 8), real8(julian_day));
+  for (int body = 1; body <= 24; ++body) {
+    EXPECT_EQ(at(204 + 4 * (body - 1), 4), single(static_cast<float>(positions.speed[body])));
+    EXPECT_EQ(bytes[300 + body - 1], positions.speed[body] < 0 ? 'R' : ' ') << body;
+  }
+  EXPECT_EQ(at(324, 8), std::string(8, '\0'));  // tropical
+  EXPECT_EQ(at(332, 8), real8(positions.armc));
+  EXPECT_EQ(at(340, 60), std::string(60, ' '));
+  // The node's mean motion is retrograde: about 0.053 degrees a day.
+  EXPECT_EQ(bytes[300 + 10], 'R');
+  EXPECT_NEAR(mbf_single_value(bytes.data() + 204 + 40), -0.053, 0.001);
+}
+
+
+TEST(ChartRecordTest, SiderealChartsCarryTheAyanamsa) {
+  Typed typed = {"J2000", 2000, 1, 1, "12", "0", "0", "51.29", 9, true};
+  const ChartRecord sidereal = calculated_chart(typed);
+  typed.sidereal = false;
+  const ChartRecord tropical = calculated_chart(typed);
+  EXPECT_NEAR(sidereal.Aux2, 23.85, 0.02);  // the listing marks it "S"
+  EXPECT_EQ(tropical.Aux2, 0);              // and this one "T"
+  for (int placement : {1, 10, 25, 32}) {
+    const double difference = reduce360(
+        static_cast<double>(tropical.Placement[placement] - sidereal.Placement[placement]));
+    EXPECT_NEAR(difference, sidereal.Aux2, 0.01) << placement;
+  }
+}
+
+
+TEST(ChartRecordTest, SwitchesLeaveTheirPlacementsAbsent) {
+  const Typed typed = {"J2000", 2000, 1, 1, "12", "0", "0", "51.29", 9, false};
+  const ChartRecord chart = calculated_chart(typed, {false, false, false});
+  for (int placement = 1; placement <= 32; ++placement) {
+    const bool off = (placement >= 12 && placement <= 24) || (placement >= 26 && placement <= 30);
+    EXPECT_EQ(chart.Placement[placement] > 0, !off) << placement;
+    if (off && placement <= 24) {
+      EXPECT_EQ(chart.BodyAux[placement], 0);
+      EXPECT_EQ(chart.RetroFlag[placement - 1], ' ');
+    }
+  }
+  const ChartRecord all = calculated_chart(typed, {true, true, true});
+  for (int placement = 1; placement <= 32; ++placement) EXPECT_GT(all.Placement[placement], 0);
+}
+
+
+TEST(ChartRecordTest, ALongitudeOfZeroIsStoredAsPresent) {
+  BirthData data;
+  data.year = 2000;
+  data.month = 1;
+  data.day = 1;
+  data.clock = 12 * 3600;
+  data.name = "ZERO";
+  ChartPositions positions;
+  positions.outcome = ChartPositions::Outcome::calculated;
+  positions.placement[1] = 0;
+  positions.calculated[1] = true;
+  positions.placement[2] = 359.9999999;  // rounds to 360 as a single
+  positions.calculated[2] = true;
+  positions.placement[3] = 12.5;  // not calculated: stays absent
+  const ChartRecord chart = chart_record(data, positions);
+  EXPECT_FLOAT_EQ(chart.Placement[1], 0.00001f);
+  EXPECT_FLOAT_EQ(chart.Placement[2], 0.00001f);
+  EXPECT_EQ(chart.Placement[3], 0);
+}
+
+
+TEST(ChartRecordTest, MidnightIsStoredAs24OfTheDayBefore) {
+  const Typed typed = {"MIDNIGHT", 1960, 1, 1, "0", "-1", "-18.04", "59.20", 9, false};
+  const ChartRecord chart = calculated_chart(typed);
+  EXPECT_EQ(chart.Year, 1959);
+  EXPECT_EQ(chart.Month, 12);
+  EXPECT_EQ(chart.Day, 31);
+  EXPECT_EQ(chart.Time, 24);
+  // The same chart as the demo's Stockholm midnight.
+  const std::string table = source_file("demo/DEMO.DAT");
+  const auto* stockholm = reinterpret_cast<const std::uint8_t*>(table.data()) + 2 * 400;
+  EXPECT_NEAR(chart.Placement[10], mbf_single_value(stockholm + 68 + 36), 0.001);
+}
+
+
+}  // namespace
+}  // namespace quor::calculation
