@@ -11,6 +11,7 @@
 namespace {
 
 using namespace quor::six;
+using quor::calculation::kZoneDatabase;
 
 BirthData london() {
   const FormValues typed = {"LONDON", "1",     "1", "1950", "12",  "0",
