@@ -161,10 +161,9 @@ TEST(SixEndToEnd, TheZoneQuestions) {
   tmux.send_text("n");
   ASSERT_TRUE(tmux.wait_for_text("F1 - Calculate")) << tmux.screen();
 
-  // Back on the latitude, where F1 was pressed: up to the zone, and
+  // Back on the house field, where F1 was pressed: up to the zone, and
   // Sydney's zone and place.
-  tmux.send_key("Up");
-  tmux.send_key("Up");
+  for (int field = 0; field < 3; ++field) tmux.send_key("Up");
   tmux.send_text("10");
   tmux.send_key("Enter");
   tmux.send_text("-151.13");
