@@ -95,7 +95,8 @@ double decimal_degrees(float degrees_minutes) {
   // decimal digits so that the single's error does not change a minute.
   const double value = std::fabs(static_cast<double>(degrees_minutes));
   const double degrees = std::floor(value + 1e-5);
-  const double minutes = (value - degrees) * 100;
+  // The minutes to a thousandth, below which a single holds no digits.
+  const double minutes = std::round((value - degrees) * 100 * 1e3) / 1e3;
   const double decimal = degrees + std::max(0.0, minutes) / 60;
   return degrees_minutes < 0 ? -decimal : decimal;
 }

@@ -120,11 +120,10 @@ inline constexpr std::string_view kTimeHelp[] = {
     "daylight saving included.",
 };
 inline constexpr std::string_view kZoneHelp[] = {
-    "The Time Zone in hours and minutes",  "West of Greenwich, HH.MM like the",
-    "time: New York 5, Paris -1, India",   "-5.30. East is negative. Or type a",
-    "zone name such as EUROPE/LONDON:",    "the zone with its daylight saving",
-    "is found for the date and time of",   "birth. F3 lists the zone names that",
-    "begin with what is typed.",
+    "The Time Zone in hours and minutes,", "HH.MM, West of Greenwich: New York",
+    "5, Paris -1, India -5.30 (East is",   "negative). Or a zone name such as",
+    "EUROPE/LONDON, whose offset with",    "daylight saving is found for the",
+    "birth; F3 lists the zone names.",
 };
 inline constexpr std::string_view kLongitudeHelp[] = {
     "The Longitude of the birth place in", "degrees and minutes, DDD.MM, from",

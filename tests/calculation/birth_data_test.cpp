@@ -136,5 +136,79 @@ TEST(BirthDataTest, MidnightAtTheStartOfADayIsTheDayBeforeAt24) {
   EXPECT_EQ(stored.day, 14);
   EXPECT_DOUBLE_EQ(stored.hours, 9.2625);
 }
+// The zone as hours and minutes like the time, West positive.
+TEST(BirthDataTest, ZoneIsHoursAndMinutes) {
+  struct Case {
+    const char* text;
+    double hours;  // NAN: refused
+  };
+  const Case cases[] = {
+      {"5.30", 5.5},  {"-5.30", -5.5}, {"+5.30", 5.5},   {"5.3", 5.5},    {"-9.3", -9.5},
+      {"5", 5},       {"0", 0},        {"-0.0921", -(9 * 60 + 21) / 3600.0},
+      {"14", 14},     {"-14.00", -14}, {"14.01", NAN},   {"15", NAN},     {"5.60", NAN},
+      {"5.3060", NAN}, {"5.30001", NAN}, {"", NAN},      {"-", NAN},      {"5-", NAN},
+  };
+  for (const Case& c : cases) {
+    const auto hours = zone_hours(c.text);
+    if (std::isnan(c.hours)) {
+      EXPECT_FALSE(hours) << c.text;
+    } else {
+      ASSERT_TRUE(hours) << c.text;
+      EXPECT_DOUBLE_EQ(*hours, c.hours) << c.text;
+    }
+  }
+  EXPECT_EQ(read_zone("-5.30").hours, -5.5);
+  EXPECT_EQ(read_zone("5.75").refusal, kZoneForm);
+  EXPECT_EQ(read_zone("").refusal, kZoneForm);
+  EXPECT_EQ(read_zone("EUROPE/LONDEN").refusal, kZoneNotFound);
+  EXPECT_EQ(read_zone("europe/london").zone->name, "Europe/London");
+}
+
+TEST(BirthDataTest, ZoneInWordsAndTheUniversalTime) {
+  EXPECT_EQ(zone_words(-5.5), "5h30m East");
+  EXPECT_EQ(zone_words(5), "5h00m West");
+  EXPECT_EQ(zone_words(0), "0h00m");
+  EXPECT_EQ(zone_words(-561 / 3600.0), "0h09m21s East");  // Paris mean time
+  EXPECT_EQ(zone_words(-14), "14h00m East");
+
+  BirthData data;
+  data.year = 1975;
+  data.month = 11;
+  data.day = 20;
+  data.clock = 9 * 3600 + 15 * 60 + 45;
+  data.zone = -5.5;
+  EXPECT_EQ(universal_time_text(data), "03:45:45");
+  data.clock = 4 * 3600 + 45 * 60 + 10;
+  EXPECT_EQ(universal_time_text(data), "23:15:10 The Day Before");
+  data.zone = 10;
+  data.clock = 22 * 3600;
+  EXPECT_EQ(universal_time_text(data), "08:00:00 The Day After");
+}
+
+// A zone more than 3 hours from the longitude's mean time: the minus sign
+// left out of either.
+TEST(BirthDataTest, ZonesFarFromTheirLongitude) {
+  struct Case {
+    double zone, west_longitude;
+    bool far;
+  };
+  const Case cases[] = {
+      {10, -151.22, true},    // Sydney, the zone without its minus
+      {-10, -151.22, false},  // Sydney
+      {-10, 151.22, true},    // Sydney, the longitude without its minus
+      {5, 74, false},         // New York
+      {-5.5, -77.22, false},  // New Delhi
+      {-1, -2.33, false},     // Paris
+      {-8, -75.98, false},    // Kashgar on Beijing time, 2.9 hours ahead
+      {-8, -74, true},        // 3.07 hours
+      {0, 45, false},         // exactly 3 hours
+      {12, -174.77, true},    // Auckland without its minus
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zone_far_from_longitude(c.zone, c.west_longitude), c.far)
+        << c.zone << " " << c.west_longitude;
+  }
+}
+
 }  // namespace
 }  // namespace quor::calculation

@@ -167,5 +167,66 @@ TEST(ChartRecordTest, MidnightIsStoredAs24OfTheDayBefore) {
 }
 
 
+// A record a calculation filled is known by its Aux1, the Julian day of its
+// date, time and zone; records of other programs are read from those.
+TEST(StoredChartTest, TheJulianDayOfAStoredChart) {
+  const ChartRecord edinburgh = decode_chart(encode_chart(
+      calculated_chart({"EDINBURGH", 1900, 3, 5, "6.4015", "0", "3.11", "55.57", 9, false})));
+  const double julian_day = 2415083.5 + (6 + 40 / 60.0 + 15 / 3600.0) / 24;
+  EXPECT_TRUE(written_by_calculation(edinburgh));
+  EXPECT_EQ(chart_julian_day(edinburgh), edinburgh.Aux1);
+  EXPECT_NEAR(edinburgh.Aux1, julian_day, 1e-9);
+  const ChartRecord midnight = decode_chart(encode_chart(
+      calculated_chart({"MIDNIGHT", 1960, 1, 1, "0", "-1", "-18.04", "59.20", 9, false})));
+  EXPECT_TRUE(written_by_calculation(midnight));  // stored as 24.00 of 31 December
+  EXPECT_NEAR(julian_day_of_fields(midnight), 2436934.5 - 1 / 24.0, 1e-6);
+  const ChartRecord delhi = decode_chart(encode_chart(
+      calculated_chart({"DELHI", 1975, 11, 20, "4.4510", "-5.30", "-77.13", "28.37", 9, true})));
+  EXPECT_TRUE(written_by_calculation(delhi));
+
+  ChartRecord other = edinburgh;
+  other.Aux1 = 0;  // another program's chart
+  EXPECT_FALSE(written_by_calculation(other));
+  EXPECT_NEAR(chart_julian_day(other), julian_day, 1e-6);
+  other.Aux1 = edinburgh.Aux1 + 2.0 / 86400;  // two seconds away from the fields
+  EXPECT_FALSE(written_by_calculation(other));
+  other = edinburgh;
+  other.ChartType = "C";
+  EXPECT_FALSE(written_by_calculation(other));
+  other.ChartType = "g";
+  EXPECT_TRUE(written_by_calculation(other));
+  other.Time = 7;  // the time edited since
+  EXPECT_FALSE(written_by_calculation(other));
+  EXPECT_NEAR(chart_julian_day(other), 2415083.5 + 7 / 24.0, 1e-6);
+}
+
+TEST(StoredChartTest, PlaceHousesAndMomentsAsStored) {
+  EXPECT_NEAR(decimal_degrees(51.30f), 51.5, 1e-6);
+  EXPECT_NEAR(decimal_degrees(-33.52f), -(33 + 52 / 60.0), 1e-6);
+  EXPECT_NEAR(decimal_degrees(0.07f), 7 / 60.0, 1e-6);
+  EXPECT_NEAR(decimal_degrees(-180.0f), -180, 1e-6);
+  EXPECT_EQ(house_system_number("Placidus       "), 9);
+  EXPECT_EQ(house_system_number("Equal (Fixed)  "), 4);
+  EXPECT_EQ(house_system_number("Meridian"), 1);
+  EXPECT_FALSE(house_system_number("Fixed          "));
+  EXPECT_FALSE(house_system_number(""));
+
+  // 1975 November 19, 23:15:10 UT is 04:45:10 the next day in India.
+  const double julian_day = 2442735.5 + (23 + 15 / 60.0 + 10 / 3600.0) / 24;
+  const LocalMoment india = local_moment(julian_day, -5.5);
+  EXPECT_EQ(india.year, 1975);
+  EXPECT_EQ(india.month, 11);
+  EXPECT_EQ(india.day, 20);
+  EXPECT_EQ(india.clock, 4 * 3600 + 45 * 60 + 10);
+  const LocalMoment greenwich = local_moment(julian_day + 0.4 / 86400, 0);  // to the second
+  EXPECT_EQ(greenwich.day, 19);
+  EXPECT_EQ(greenwich.clock, 23 * 3600 + 15 * 60 + 10);
+  // A zone name's offset at a moment: Paris in summer and in winter.
+  const auto paris = find_zone("Europe/Paris");
+  ASSERT_TRUE(paris);
+  EXPECT_EQ(zone_hours_at(*paris, 2459410.9), -2);
+  EXPECT_EQ(zone_hours_at(*paris, 2459580.5), -1);
+}
+
 }  // namespace
 }  // namespace quor::calculation
