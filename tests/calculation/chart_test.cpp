@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "lib/picture.h"
+#include "tests/support/source_files.h"
 #include "tests/two/table_bytes.h"
 
 namespace quor::calculation {
@@ -18,13 +17,7 @@ namespace {
 using testing::mbf_double;
 using testing::mbf_single;
 using testing::mbf_single_value;
-
-std::string source_file(const std::string& name) {
-  std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::source_file;
 
 // Birth data as a form types them.
 struct Typed {

@@ -30,11 +30,8 @@ double julian_day_of_date(int year, int month, int day) {
   return 2440587.5 + static_cast<double>(civil_seconds(year, month, day, 0)) / 86400;
 }
 
-class ProgressionTest : public ::testing::Test {
+class ProgressionTest : public testing::SwetestTest {
  protected:
-  void SetUp() override {
-    if (!testing::swetest_present()) GTEST_SKIP() << "swetest is not installed";
-  }
   std::vector<NatalChart> natal = testing::random_natal_charts(20, 23);
 };
 

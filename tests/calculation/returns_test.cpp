@@ -74,11 +74,8 @@ std::int64_t days_between(int year, int month, int day, const LocalMoment& momen
          86400;
 }
 
-class ReturnsTest : public ::testing::Test {
+class ReturnsTest : public testing::SwetestTest {
  protected:
-  void SetUp() override {
-    if (!testing::swetest_present()) GTEST_SKIP() << "swetest is not installed";
-  }
   std::vector<NatalChart> natal = testing::random_natal_charts(20, 22);
 };
 

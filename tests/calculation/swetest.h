@@ -15,6 +15,15 @@ namespace quor::calculation::testing {
 
 inline bool swetest_present() { return ::access("/usr/bin/swetest", X_OK) == 0; }
 
+// Tests that compare with swetest are skipped where it is not installed
+// (CI installs it).
+class SwetestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!swetest_present()) GTEST_SKIP() << "swetest is not installed";
+  }
+};
+
 // What swetest printed: the longitude of each line by its name ("Sun",
 // "house  1", "MC", "ARMC", "Vertex", ...).
 using Swetest = std::map<std::string, double>;

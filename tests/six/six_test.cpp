@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 
+#include "calculation/time_zone.h"
 #include "common/data_table.h"
 #include "lib/picture.h"
-#include "calculation/time_zone.h"
 #include "tests/support/session.h"
+#include "tests/support/source_files.h"
 #include "tests/two/table_bytes.h"
 
 namespace quor::six {
@@ -23,13 +22,7 @@ namespace {
 
 using calculation::kZoneDatabase;
 using testing::mbf_single_value;
-
-std::string source_file(const std::string& name) {
-  std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::source_file;
 
 std::vector<std::string> split(const std::string& line, char separator) {
   std::vector<std::string> parts(1);
