@@ -56,7 +56,7 @@ enum class Reading { ask, daylight, standard };
 // A zone name's offset at a local date and time, in hours West.
 struct LocalZone {
   LocalTime::Kind kind = LocalTime::Kind::missing;
-  double hours = 0;  // unique
+  double hours = 0;                               // unique
   double daylight_hours = 0, standard_hours = 0;  // twice: the two readings
 };
 LocalZone zone_at_local_time(const TimeZone& zone, int year, int month, int day, int clock);

@@ -65,7 +65,8 @@ ChartRecord chart_record(const BirthData& data, const ChartPositions& positions)
 
 double julian_day_of_fields(const ChartRecord& chart) {
   const double midnight =
-      kUnixEpoch + static_cast<double>(civil_seconds(chart.Year, chart.Month, chart.Day, 0)) / 86400;
+      kUnixEpoch +
+      static_cast<double>(civil_seconds(chart.Year, chart.Month, chart.Day, 0)) / 86400;
   return midnight + (static_cast<double>(chart.Time) + static_cast<double>(chart.Zone)) / 24;
 }
 

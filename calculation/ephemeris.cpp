@@ -228,8 +228,8 @@ Crossing moment_at_longitude(int body, double longitude, double after, bool side
   return crossing;
 }
 
-Houses houses_from_midheaven(double midheaven, double julian_day, double latitude,
-                             int house_system, bool sidereal) {
+Houses houses_from_midheaven(double midheaven, double julian_day, double latitude, int house_system,
+                             bool sidereal) {
   open_once();
   Houses houses;
   if (house_system < 1 || house_system > 9) return houses;
@@ -250,9 +250,9 @@ Houses houses_from_midheaven(double midheaven, double julian_day, double latitud
   // ecliptic.
   const double radians = M_PI / 180;
   const double tropical_mc = (midheaven + shift) * radians;
-  double armc = std::atan2(std::sin(tropical_mc) * std::cos(obliquity * radians),
-                           std::cos(tropical_mc)) /
-                radians;
+  double armc =
+      std::atan2(std::sin(tropical_mc) * std::cos(obliquity * radians), std::cos(tropical_mc)) /
+      radians;
   armc -= 360 * std::floor(armc / 360);
   double cusps[13] = {}, angles[10] = {};
   if (swe_houses_armc(armc, latitude, obliquity, kHouseSystems[house_system - 1].code, cusps,
@@ -263,7 +263,8 @@ Houses houses_from_midheaven(double midheaven, double julian_day, double latitud
     degrees -= shift;
     return degrees - 360 * std::floor(degrees / 360);
   };
-  for (int cusp = 1; cusp <= 6; ++cusp) houses.placement[kAscendant + cusp - 1] = reduced(cusps[cusp]);
+  for (int cusp = 1; cusp <= 6; ++cusp)
+    houses.placement[kAscendant + cusp - 1] = reduced(cusps[cusp]);
   houses.placement[kVertex] = reduced(angles[3]);
   houses.placement[kMidheaven] = reduced(angles[1]);
   houses.armc = armc;

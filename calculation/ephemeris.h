@@ -107,7 +107,7 @@ struct Houses {
   std::array<double, 33> placement{};  // 25 to 32
   double armc = 0;
 };
-Houses houses_from_midheaven(double midheaven, double julian_day, double latitude,
-                             int house_system, bool sidereal);
+Houses houses_from_midheaven(double midheaven, double julian_day, double latitude, int house_system,
+                             bool sidereal);
 
 }  // namespace quor::calculation

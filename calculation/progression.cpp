@@ -57,9 +57,9 @@ Progression progress(const ChartRecord& natal, int year, int month, int day) {
   progression.birth_julian_day = sun.julian_day;
   // The birth's clock time on the target date, in the natal zone.
   const double clock = std::fmod(static_cast<double>(natal.Time), 24.0);
-  progression.target_julian_day =
-      kUnixEpoch + static_cast<double>(civil_seconds(year, month, day, 0)) / 86400 +
-      (clock + static_cast<double>(natal.Zone)) / 24;
+  progression.target_julian_day = kUnixEpoch +
+                                  static_cast<double>(civil_seconds(year, month, day, 0)) / 86400 +
+                                  (clock + static_cast<double>(natal.Zone)) / 24;
   if (sun.outcome != Outcome::calculated) {
     progression.refusal = refusal_of(sun.outcome);
     return progression;
@@ -69,8 +69,7 @@ Progression progress(const ChartRecord& natal, int year, int month, int day) {
     return progression;
   }
   const double birth = progression.birth_julian_day;
-  const double progressed =
-      birth + (progression.target_julian_day - birth) / kTropicalYear;
+  const double progressed = birth + (progression.target_julian_day - birth) / kTropicalYear;
   progression.progressed_julian_day = progressed;
 
   // Every body the natal chart has, at the progressed moment.
@@ -92,9 +91,8 @@ Progression progress(const ChartRecord& natal, int year, int month, int day) {
   ChartPositions positions = calculate_positions(request);
   if (positions.outcome == Outcome::ephemeris_missing ||
       positions.outcome == Outcome::outside_ephemeris || !positions.calculated[kSun]) {
-    progression.refusal = refusal_of(positions.outcome == Outcome::calculated
-                                         ? Outcome::outside_ephemeris
-                                         : positions.outcome);
+    progression.refusal = refusal_of(
+        positions.outcome == Outcome::calculated ? Outcome::outside_ephemeris : positions.outcome);
     return progression;
   }
   for (int body = 1; body <= kLastBody; ++body) {
@@ -103,9 +101,8 @@ Progression progress(const ChartRecord& natal, int year, int month, int day) {
     positions.speed[body] = 0;
     positions.calculated[body] = false;
   }
-  std::erase_if(positions.failed, [&](int placement) {
-    return placement <= kLastBody && !has(natal, placement);
-  });
+  std::erase_if(positions.failed,
+                [&](int placement) { return placement <= kLastBody && !has(natal, placement); });
 
   // The Midheaven by solar arc, and the houses from it.
   progression.natal_sun = sun.longitude;

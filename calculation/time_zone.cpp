@@ -432,8 +432,8 @@ std::vector<std::string> zone_name_continuations(std::string_view typed,
   for (const auto& entry : fs::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
     if (!begins_without_case(name, fragment)) continue;
-    if (region.empty() && (name == "right" || name == "posix" || name == "localtime" ||
-                           name == "posixrules")) {
+    if (region.empty() &&
+        (name == "right" || name == "posix" || name == "localtime" || name == "posixrules")) {
       continue;
     }
     std::error_code ignored;

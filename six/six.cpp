@@ -24,9 +24,7 @@ namespace quor::six {
 
 // --- Defaults ----------------------------------------------------------------
 
-UserDefaults read_user_defaults() {
-  return quor::read_user_defaults().value_or(kFirstRunDefaults);
-}
+UserDefaults read_user_defaults() { return quor::read_user_defaults().value_or(kFirstRunDefaults); }
 
 FormValues start_values(const UserDefaults& defaults, std::string_view default_table) {
   FormValues values;
@@ -203,7 +201,7 @@ Next refuse(ProgramState& state, const Refusal& refusal, int field) {
 }
 
 // Back to a field of the form without a message.
-Next refuse_quietly(ProgramState& state, int field) {
+Next back_to_field(ProgramState& state, int field) {
   state.form.current = field;
   return kGoOn;
 }
@@ -266,8 +264,8 @@ int ask_on_form(std::string_view question, const Answers& answers) {
   RESTSCRN(2, form_screen);
   return answer;
 }
-constexpr Answers kFarAnswers{"YN", 1, 1};            // Enter and Esc: no
-constexpr Answers kReadingAnswers{"DS", -1, 2};       // Esc: back to the form
+constexpr Answers kFarAnswers{"YN", 1, 1};       // Enter and Esc: no
+constexpr Answers kReadingAnswers{"DS", -1, 2};  // Esc: back to the form
 
 // The zone names that may follow what the zone field holds, side by side
 // in the help window; a last line counts those that do not fit.
@@ -323,7 +321,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   Checked checked = check_birth_data(form_values(form), calculation::kZoneDatabase);
   if (checked.occurs_twice) {
     const int answer = ask_on_form(calculation::kDaylightQuestion, kReadingAnswers);
-    if (answer == 2) return refuse_quietly(state, kTimeField);
+    if (answer == 2) return back_to_field(state, kTimeField);
     const Reading reading = answer == 0 ? Reading::daylight : Reading::standard;
     checked = check_birth_data(form_values(form), calculation::kZoneDatabase, reading);
   }
@@ -331,7 +329,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   const BirthData& data = *checked.data;
   if (calculation::zone_far_from_longitude(data.zone, -data.east_longitude) &&
       ask_on_form(calculation::kZoneFarQuestion, kFarAnswers) != 0) {
-    return refuse_quietly(state, kZoneField);
+    return back_to_field(state, kZoneField);
   }
   const ChartPositions positions = calculate_positions(chart_request(data, memory.switches));
   if (const auto refusal = calculation_refusal(positions)) return refuse(state, *refusal, field);

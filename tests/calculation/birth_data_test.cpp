@@ -97,7 +97,6 @@ TEST(BirthDataTest, LeapYearsOfTheGregorianCalendar) {
   EXPECT_EQ(days_in_month(2001, 12), 31);
 }
 
-
 TEST(BirthDataTest, MidnightAtTheStartOfADayIsTheDayBeforeAt24) {
   struct Case {
     int year, month, day;
@@ -143,10 +142,11 @@ TEST(BirthDataTest, ZoneIsHoursAndMinutes) {
     double hours;  // NAN: refused
   };
   const Case cases[] = {
-      {"5.30", 5.5},  {"-5.30", -5.5}, {"+5.30", 5.5},   {"5.3", 5.5},    {"-9.3", -9.5},
-      {"5", 5},       {"0", 0},        {"-0.0921", -(9 * 60 + 21) / 3600.0},
-      {"14", 14},     {"-14.00", -14}, {"14.01", NAN},   {"15", NAN},     {"5.60", NAN},
-      {"5.3060", NAN}, {"5.30001", NAN}, {"", NAN},      {"-", NAN},      {"5-", NAN},
+      {"5.30", 5.5},  {"-5.30", -5.5}, {"+5.30", 5.5},   {"5.3", 5.5},
+      {"-9.3", -9.5}, {"5", 5},        {"0", 0},         {"-0.0921", -(9 * 60 + 21) / 3600.0},
+      {"14", 14},     {"-14.00", -14}, {"14.01", NAN},   {"15", NAN},
+      {"5.60", NAN},  {"5.3060", NAN}, {"5.30001", NAN}, {"", NAN},
+      {"-", NAN},     {"5-", NAN},
   };
   for (const Case& c : cases) {
     const auto hours = zone_hours(c.text);

@@ -93,7 +93,6 @@ TEST(ChartRecordTest, RecordBytesFollowTheLayout) {
   EXPECT_NEAR(mbf_single_value(bytes.data() + 204 + 40), -0.053, 0.001);
 }
 
-
 TEST(ChartRecordTest, SiderealChartsCarryTheAyanamsa) {
   Typed typed = {"J2000", 2000, 1, 1, "12", "0", "0", "51.29", 9, true};
   const ChartRecord sidereal = calculated_chart(typed);
@@ -107,7 +106,6 @@ TEST(ChartRecordTest, SiderealChartsCarryTheAyanamsa) {
     EXPECT_NEAR(difference, sidereal.Aux2, 0.01) << placement;
   }
 }
-
 
 TEST(ChartRecordTest, SwitchesLeaveTheirPlacementsAbsent) {
   const Typed typed = {"J2000", 2000, 1, 1, "12", "0", "0", "51.29", 9, false};
@@ -123,7 +121,6 @@ TEST(ChartRecordTest, SwitchesLeaveTheirPlacementsAbsent) {
   const ChartRecord all = calculated_chart(typed, {true, true, true});
   for (int placement = 1; placement <= 32; ++placement) EXPECT_GT(all.Placement[placement], 0);
 }
-
 
 TEST(ChartRecordTest, ALongitudeOfZeroIsStoredAsPresent) {
   BirthData data;
@@ -145,7 +142,6 @@ TEST(ChartRecordTest, ALongitudeOfZeroIsStoredAsPresent) {
   EXPECT_EQ(chart.Placement[3], 0);
 }
 
-
 TEST(ChartRecordTest, MidnightIsStoredAs24OfTheDayBefore) {
   const Typed typed = {"MIDNIGHT", 1960, 1, 1, "0", "-1", "-18.04", "59.20", 9, false};
   const ChartRecord chart = calculated_chart(typed);
@@ -158,7 +154,6 @@ TEST(ChartRecordTest, MidnightIsStoredAs24OfTheDayBefore) {
   const auto* stockholm = reinterpret_cast<const std::uint8_t*>(table.data()) + 2 * 400;
   EXPECT_NEAR(chart.Placement[10], mbf_single_value(stockholm + 68 + 36), 0.001);
 }
-
 
 // A record a calculation filled is known by its Aux1, the Julian day of its
 // date, time and zone; records of other programs are read from those.

@@ -48,12 +48,11 @@ TEST_F(ProgressionTest, ProgressedChartsAgreeWithSwetest) {
 
     // The target is the date at the birth's clock time in the natal zone;
     // a day of progression for each tropical year since the birth.
-    const double target = julian_day_of_date(year, month, day) + birth.clock / 86400.0 +
-                          birth.zone / 24;
+    const double target =
+        julian_day_of_date(year, month, day) + birth.clock / 86400.0 + birth.zone / 24;
     EXPECT_NEAR(progression.target_julian_day, target, 1e-6);
     EXPECT_EQ(progression.birth_julian_day, chart.record.Aux1);
-    const double progressed =
-        chart.record.Aux1 + (target - chart.record.Aux1) / 365.24219;
+    const double progressed = chart.record.Aux1 + (target - chart.record.Aux1) / 365.24219;
     EXPECT_NEAR(progression.progressed_julian_day, progressed, 1e-8);
 
     // Every body at the progressed moment, with its motion.
@@ -68,8 +67,8 @@ TEST_F(ProgressionTest, ProgressedChartsAgreeWithSwetest) {
 
     // The Midheaven by solar arc: the natal Midheaven plus the progressed
     // Sun's distance from the natal Sun, all as swetest has them.
-    const auto at_birth = swetest(chart.record.Aux1, "0", sidereal, 'E', birth.east_longitude,
-                                  birth.latitude);
+    const auto at_birth =
+        swetest(chart.record.Aux1, "0", sidereal, 'E', birth.east_longitude, birth.latitude);
     const double solar_arc = at_progressed.at("Sun") - at_birth.at("Sun");
     const double midheaven = reduced(at_birth.at("MC") + solar_arc);
     EXPECT_LT(arc(progression.positions.placement[kMidheaven], midheaven), 0.001);

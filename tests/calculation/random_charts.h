@@ -33,7 +33,9 @@ inline double degrees_minutes_of(double degrees) {
 
 inline std::vector<NatalChart> random_natal_charts(int count, unsigned seed) {
   std::mt19937 random(seed);
-  auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto uniform = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   std::vector<NatalChart> charts;
   for (int chart = 0; chart < count; ++chart) {
     BirthData data;

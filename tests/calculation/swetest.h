@@ -32,10 +32,9 @@ using Swetest = std::map<std::string, double>;
 // prints them under.
 inline constexpr char kBodyLetters[] = "0234567891mHFGIDJKLMNOPQ";
 inline constexpr std::array<const char*, 25> kBodyNames = {
-    "",        "Sun",     "Mercury", "Venus",   "Mars",    "Jupiter",  "Saturn",
-    "Uranus",  "Neptune", "Pluto",   "Moon",    "mean Node", "Juno",   "Ceres",
-    "Pallas",  "Vesta",   "Chiron",  "Cupido",  "Hades",   "Zeus",     "Kronos",
-    "Apollon", "Admetos", "Vulcanus", "Poseidon"};
+    "",      "Sun",  "Mercury",   "Venus",   "Mars",    "Jupiter",  "Saturn",  "Uranus", "Neptune",
+    "Pluto", "Moon", "mean Node", "Juno",    "Ceres",   "Pallas",   "Vesta",   "Chiron", "Cupido",
+    "Hades", "Zeus", "Kronos",    "Apollon", "Admetos", "Vulcanus", "Poseidon"};
 
 // Runs swetest for the bodies (its letters) at a moment, with houses of a
 // system (its letter) at a place when house_system is not 0. Every value

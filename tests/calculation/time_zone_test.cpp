@@ -103,8 +103,9 @@ TEST(TimeZoneTest, NameContinuationsListWhatFindZoneFinds) {
 }
 
 TEST(TimeZoneTest, CivilTimeIsTheInverseOfCivilSeconds) {
-  for (const std::int64_t seconds : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{951782400},
-                                     civil_seconds(1800, 1, 1, 0), civil_seconds(2399, 12, 31, 86399)}) {
+  for (const std::int64_t seconds :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{951782400}, civil_seconds(1800, 1, 1, 0),
+        civil_seconds(2399, 12, 31, 86399)}) {
     const CivilTime time = civil_time(seconds);
     EXPECT_EQ(civil_seconds(time.year, time.month, time.day, time.seconds_of_day), seconds);
   }

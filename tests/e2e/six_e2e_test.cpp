@@ -141,8 +141,8 @@ TEST(SixEndToEnd, TheZoneQuestions) {
   ASSERT_TRUE(tmux.wait_until_still());
 
   auto type_october = [&] {
-    for (const char* value : {"October", "10", "31", "2021", "1.30", "europe/london", "0.07",
-                              "51.30"}) {
+    for (const char* value :
+         {"October", "10", "31", "2021", "1.30", "europe/london", "0.07", "51.30"}) {
       tmux.send_text(value);
       tmux.send_key("Enter");
     }

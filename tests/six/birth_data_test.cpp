@@ -46,7 +46,6 @@ TEST(BirthDataTest, AcceptedDataNameTheMomentAndPlace) {
   ASSERT_TRUE(west.data);
   EXPECT_DOUBLE_EQ(west.data->julian_day(), 2451545.0);
   EXPECT_NEAR(west.data->east_longitude, -74, 1e-12);
-
 }
 
 TEST(BirthDataTest, EachFaultIsLaidAtItsField) {
@@ -171,7 +170,7 @@ TEST(BirthDataTest, TheZoneIsHoursAndMinutes) {
     const char* text;
     double zone;
   };
-  const Case cases[] = {{"5.30", 5.5}, {"-5.30", -5.5}, {"5.3", 5.5}, {"-5.45", -5.75},
+  const Case cases[] = {{"5.30", 5.5}, {"-5.30", -5.5}, {"5.3", 5.5},  {"-5.45", -5.75},
                         {"10", 10},    {"-14", -14},    {"+3.30", 3.5}};
   for (const Case& c : cases) {
     FormValues values = greenwich_noon();

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "calculation/ephemeris.h"
 #include "common/chart_record.h"
 #include "lib/sound.h"
-#include "calculation/ephemeris.h"
 #include "six/six.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -373,8 +373,7 @@ TEST_F(SixSessionTest, AZoneFarFromTheLongitudeIsQuestioned) {
   type_sydney("-10");
   run();
   EXPECT_EQ(session.text(23, 4, 23), "Save In DEMO.DAT? [Y/n]");
-  EXPECT_NE(session.row(6).find("Zone 10h00m East, UT 22:20:15 The Day Before"),
-            std::string::npos);
+  EXPECT_NE(session.row(6).find("Zone 10h00m East, UT 22:20:15 The Day Before"), std::string::npos);
   EXPECT_EQ(session.text(9, 7, 19), "Sun  89.00 28GE60  ");  // the notation's minute 60
 }
 
@@ -454,9 +453,9 @@ TEST_F(SixSessionTest, ZoneNamesAreListedAtFThreeAndAnUnknownOneNamesAnExample) 
   enter("EUROPE/LONDEN");
   machine().type(keys::F1);
   run();
-  EXPECT_NE(session.row(12).find(
-                "That Zone Name Was Not Found: Try Europe/London, Or F3 For A List."),
-            std::string::npos);
+  EXPECT_NE(
+      session.row(12).find("That Zone Name Was Not Found: Try Europe/London, Or F3 For A List."),
+      std::string::npos);
 }
 
 TEST_F(SixSessionTest, TheDefaultZoneIsHoursAndMinutesToo) {

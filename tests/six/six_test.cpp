@@ -47,7 +47,8 @@ std::string typed_zone(const std::string& decimal_hours) {
   const double hours = std::stod(decimal_hours);
   const int minutes = static_cast<int>(std::lround(std::fabs(hours) * 60));
   std::string text = (hours < 0 ? "-" : "") + std::to_string(minutes / 60);
-  if (minutes % 60 != 0) text += "." + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
+  if (minutes % 60 != 0)
+    text += "." + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
   return text;
 }
 
@@ -76,8 +77,9 @@ TEST(SixChartTest, TheDemoChartsAreReproduced) {
     if (csv.size() < 10) continue;
     const int record = std::stoi(csv[0]);
     const auto* stored = reinterpret_cast<const std::uint8_t*>(table.data()) + (record - 1) * 400;
-    const FormValues typed = {csv[1], csv[3], csv[4], csv[2], typed_time(csv[5]), typed_zone(csv[7]),
-                              csv[8], csv[9], "9",    "T",    "DEMO"};
+    const FormValues typed = {
+        csv[1], csv[3], csv[4], csv[2], typed_time(csv[5]), typed_zone(csv[7]), csv[8],
+        csv[9], "9",    "T",    "DEMO"};
     const ChartRecord chart = calculated_chart(typed);
     const RecordBytes bytes = encode_chart(chart);
     SCOPED_TRACE(csv[1]);
