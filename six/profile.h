@@ -11,14 +11,15 @@
 namespace quor::six {
 
 // One field a row; the prompts end in column 37 so that every value starts
-// in column 38.
+// in column 38, but for the zone's longer prompt, whose value starts in
+// column 40 (its 30 characters end inside the box).
 inline constexpr FormField kFields[kFieldCount] = {
     {9, 26, "Chart Name: ", 30, "\\                            \\"},
     {10, 31, "Month: ", 2, "\\\\"},
     {11, 33, "Day: ", 2, "\\\\"},
     {12, 32, "Year: ", 4, "\\  \\"},
     {13, 16, "Local Time (HH.MMSS): ", 7, "\\     \\"},
-    {14, 27, "Time Zone: ", 30, "\\                            \\"},
+    {14, 13, "Time Zone (HH.MM or name): ", 30, "\\                            \\"},
     {15, 18, "Longitude (DDD.MM): ", 7, "\\     \\"},
     {16, 20, "Latitude (DD.MM): ", 6, "\\    \\"},
     {17, 18, "House System (1-9): ", 1, "!"},
@@ -119,9 +120,10 @@ inline constexpr std::string_view kTimeHelp[] = {
     "daylight saving included.",
 };
 inline constexpr std::string_view kZoneHelp[] = {
-    "The Time Zone in hours West of",    "Greenwich: New York 5, Paris -1,",
-    "India -5.5. Or type a zone name",   "such as EUROPE/PARIS, and the zone",
-    "with its daylight saving is found", "for the date and time of birth.",
+    "The Time Zone in hours and minutes,", "HH.MM, West of Greenwich: New York",
+    "5, Paris -1, India -5.30 (East is",   "negative). Or a zone name such as",
+    "EUROPE/LONDON, whose offset with",    "daylight saving is found for the",
+    "birth; F3 lists the zone names.",
 };
 inline constexpr std::string_view kLongitudeHelp[] = {
     "The Longitude of the birth place in", "degrees and minutes, DDD.MM, from",
@@ -168,6 +170,14 @@ inline constexpr std::string_view kHouseList[] = {
     "6 - Kock",     "7 - Topocentric",   "8 - Campanus", "9 - Placidus",
 };
 inline constexpr int kHouseRow = 8, kHouseColumn = 26;
+
+// The zone names under F3 on the zone field, in the same window.
+inline constexpr std::string_view kZoneListTitle = "Zone Names";
+inline constexpr int kZoneListColumn = 24;
+inline constexpr std::size_t kZoneListWidth = 36, kZoneListLines = 9;
+inline constexpr std::string_view kZoneListMoreStart = "And";  // + count + kZoneListMoreEnd
+inline constexpr std::string_view kZoneListMoreEnd = " More: Type More Of It.";
+inline constexpr std::string_view kZoneListNone = "No Zone Name Begins So.";
 
 inline constexpr ProgramProfile kProfile{
     .screen = {6, 12, 20, 70, "Calculate A Chart", 33, 23, 4, kKeyBar},
