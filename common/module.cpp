@@ -1,9 +1,11 @@
 #include "common/module.h"
 
+#include <optional>
 #include <string>
 
-#include "lib/open_files.h"
 #include "lib/console.h"
+#include "lib/open_files.h"
+#include "lib/printer.h"
 #include "lib/machine.h"
 #include "lib/sound.h"
 #include "lib/window.h"
@@ -102,6 +104,59 @@ void large_message_box(std::string_view text, ScreenBuffer& buffer) {
   show_message_box(kLargeMessageBox, text, buffer);
 }
 
+void show_printer_notice(ScreenBuffer& buffer) {
+  const std::string notice = take_printer_notice();
+  if (!notice.empty()) message_box(notice, buffer);
+}
+
+namespace {
+
+// The question's box: the message box's row of text alone.
+constexpr MessageBoxLayout kQuestionBox{12, 17, 12, 63, 1, 12, 12, 20, ""};
+constexpr MessageBoxLayout kWideQuestionBox{12, 5, 12, 75, 1, 12, 12, 8, ""};
+
+// The answer Enter gives: the capital letter of "[Y/n]" or "[y/N]".
+std::optional<bool> enter_answer(std::string_view question) {
+  if (question.find("[Y/n]") != std::string_view::npos) return true;
+  if (question.find("[y/N]") != std::string_view::npos) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ask_yes_no(std::string_view question, ScreenBuffer& buffer) {
+  const auto room = [](const MessageBoxLayout& box) {
+    return static_cast<std::size_t>(box.right - box.column);
+  };
+  // Room is kept after the text for the cursor.
+  const MessageBoxLayout& box = question.size() <= room(kQuestionBox) ? kQuestionBox
+                                                                       : kWideQuestionBox;
+  const std::optional<bool> on_enter = enter_answer(question);
+  SAVESCRN(1, buffer);
+  MAKEWIND(box.top, box.left, box.bottom, box.right, 2, 14, 4, 0, box.shadow, "");
+  COLOR(14, 4);
+  LOCATE(box.text_row, box.column, false);
+  PRINT(question.substr(0, room(box)));
+  show_cursor(true);
+  bool answer = false;
+  for (;;) {
+    const Key key = wait_key();
+    if (key == "Y" || key == "y" || key == "N" || key == "n") {
+      answer = key == "Y" || key == "y";
+      break;
+    }
+    if (key == keys::Enter && on_enter) {
+      answer = *on_enter;
+      break;
+    }
+    FWEET();
+  }
+  show_cursor(false);
+  RESTSCRN(1, buffer);
+  COLOR(0, 3);
+  return answer;
+}
+
 bool wait_key_or_timeout(double timeout) {
   // Elapsed time on the steady clock: a window opened just before midnight
   // closes on time, where a comparison of seconds since midnight would wait
@@ -116,8 +171,9 @@ void help_window(const HelpWindowStyle& style, std::span<const std::string_view>
   SAVESCRN(1, buffer);
   if (sound && !style.sounds_inside) oh ? OH1() : ZOUT1();
   if (!style.sounds_inside) show_cursor(false);
-  MAKEWIND(style.top, style.left, style.bottom, style.right, style.frame, style.foreground,
-           style.background, 0, style.shadow, style.title);
+  MAKEWIND(style.box.top, style.box.left, style.box.bottom, style.box.right, style.frame,
+           style.colours.foreground, style.colours.background, 0, style.shadow ? 1 : 0,
+           style.title);
   if (sound && style.sounds_inside) oh ? OH1() : ZOUT1();
   int row = first_row;
   for (std::string_view line : lines) QPRINT(line, row++, column);

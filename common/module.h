@@ -29,6 +29,23 @@ void message_box(std::string_view text, ScreenBuffer& buffer);
 // The larger box of the list program (rows 10-15, no shadow), "Hit any key".
 void large_message_box(std::string_view text, ScreenBuffer& buffer);
 
+// After the files were closed: what the printer has to tell about the jobs
+// it took (that they went to the file LPT1.PRN, once in a run), in the
+// message box; nothing when there is nothing to say. The runner's start-up
+// calls it, so a program whose job is handed over there needs nothing more;
+// one that closes its files and stays on its screen calls it itself.
+void show_printer_notice(ScreenBuffer& buffer);
+
+// A one-line question in the message box's place and colours, answered by
+// a key: Y or N in either case, Enter the answer the capital letter of the
+// text's "[Y/n]" or "[y/N]" names (a text with neither takes no Enter);
+// every other key is refused with the error sound. The block cursor waits
+// after the text; the screen is restored afterwards and the colours left
+// 0 on 3, as the message box leaves them.
+//
+//   if (ask_yes_no("Save In " + file_name + "? [Y/n]", state.buffer)) save();
+bool ask_yes_no(std::string_view question, ScreenBuffer& buffer);
+
 // Saves the screen, plays the opening sound (sound on), draws the window,
 // writes the lines one per row from (first_row, column) with QPRINT, waits
 // for a key or the time-out (a key is discarded; no time-out: until a key),

@@ -1,10 +1,10 @@
 #include "housegrid/printing.h"
 
-#include "common/printer_dialogs.h"
-
 #include <string>
 
 #include "common/form.h"
+#include "common/module.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
@@ -22,7 +22,6 @@ struct AttemptWindow {
 };
 constexpr AttemptWindow kAttemptWindow{10, 17, 14, 65, 1, 14, 7, 0, 1};
 constexpr std::string_view kAttemptTitle = "Printing Attempt";
-constexpr std::string_view kNotReady = "Printer Does Not Report Ready.";
 constexpr std::string_view kRetryQuestion = "Enter Y To Continue Print, N To Abort Print.";
 constexpr int kMessageColumn = 19, kNotReadyRow = 11, kQuestionRow = 13;
 
@@ -49,7 +48,7 @@ bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
     if (status == kPrinterReadyResult) return true;
     COLOR(14, 7);
     LOCATE(kNotReadyRow, kMessageColumn, false);
-    PRINT(kNotReady);
+    PRINT(kPrinterNotReady);
     LOCATE(kQuestionRow, kMessageColumn, false);
     PRINT(kRetryQuestion);
     for (;;) {

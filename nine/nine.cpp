@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/config.h"
+#include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/files.h"
@@ -43,8 +44,16 @@ std::span<const std::string_view> help_lines(int field) {
 EditRules field_rules(int) { return {.space_is_text = false}; }
 
 constexpr ProgramProfile kProfile{
-    .screen = {9, 10, 16, 70, "Convert Data Table", 30, 23, 19, kKeyBar},
-    .help = {12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15},
+    .screen = {.top = 9,
+               .left = 10,
+               .bottom = 16,
+               .right = 70,
+               .title = "Convert Data Table",
+               .title_column = 30,
+               .key_row = 23,
+               .key_column = 19,
+               .keys = kKeyBar},
+    .help = kSmallHelpWindow,
     .fields = kNineFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
