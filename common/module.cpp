@@ -4,9 +4,9 @@
 #include <string>
 
 #include "lib/console.h"
+#include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/printer.h"
-#include "lib/machine.h"
 #include "lib/sound.h"
 #include "lib/window.h"
 
@@ -129,8 +129,8 @@ bool ask_yes_no(std::string_view question, ScreenBuffer& buffer) {
     return static_cast<std::size_t>(box.right - box.column);
   };
   // Room is kept after the text for the cursor.
-  const MessageBoxLayout& box = question.size() <= room(kQuestionBox) ? kQuestionBox
-                                                                       : kWideQuestionBox;
+  const MessageBoxLayout& box =
+      question.size() <= room(kQuestionBox) ? kQuestionBox : kWideQuestionBox;
   const std::optional<bool> on_enter = enter_answer(question);
   SAVESCRN(1, buffer);
   MAKEWIND(box.top, box.left, box.bottom, box.right, 2, 14, 4, 0, box.shadow, "");

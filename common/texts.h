@@ -2,6 +2,8 @@
 // that differs in one program, even by a blank, stays that program's own.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,18 +24,32 @@ inline constexpr std::string_view kDataTableHelp[] = {
     "This is just an added  feature you may not use.",
 };
 
-// Help in the label-fragment dialog of the programs whose first two fields
-// take a chart.
-inline constexpr std::string_view kFragmentHelp[] = {
+// Help lines followed by more lines, as one text.
+template <std::size_t N, std::size_t M>
+constexpr std::array<std::string_view, N + M> joined_lines(const std::string_view (&first)[N],
+                                                           const std::string_view (&then)[M]) {
+  std::array<std::string_view, N + M> lines{};
+  for (std::size_t i = 0; i < N; ++i) lines[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) lines[N + i] = then[i];
+  return lines;
+}
+
+// Help in the label-fragment dialog: how the lookup works, then which
+// field receives the number; the programs whose first two fields take a
+// chart share the whole text.
+inline constexpr std::string_view kFragmentHelpOpening[] = {
     "To find a chart's number using it's name, enter",
     "it's name in full or a distinguishing fragment.",
     "Quor-5.0 will scann the Data Table  to find it,",
     "and will  return the  chart's number  if it was",
     "found. If the Data Table doesn't exist you will",
     "receive and error. Quor-5.0 will  enter for you",
+};
+inline constexpr std::string_view kFragmentHelpTwoFields[] = {
     "the number if you  are in  the first  or second",
     "field.",
 };
+inline constexpr auto kFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpTwoFields);
 
 // Messages of the checks at processing start and of the end of a run.
 inline constexpr std::string_view kEmptyOrNotFound = "That Data Table Is Empty Or Not Found.";

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "common/lookup.h"
 #include "common/help_windows.h"
+#include "common/lookup.h"
 #include "common/module.h"
 #include "common/pager.h"
 #include "common/printer_dialogs.h"

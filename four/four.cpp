@@ -207,10 +207,12 @@ Next save_and_leave(ProgramState& state, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_field_help}, {keys::F10, open_shell},       {keys::Enter, tested_next},
-    {keys::Tab, tested_next},    {keys::Down, tested_next},     {keys::Right, tested_next},
-    {keys::Up, tested_previous}, {keys::Left, tested_previous}, {keys::ShiftTab, tested_previous},
-    {keys::F1, save_and_leave},  {keys::F2, leave_program},
+    {keys::Space, show_field_help},    {keys::F10, open_shell},
+    {keys::Enter, tested_next},        {keys::Tab, tested_next},
+    {keys::Down, tested_next},         {keys::Right, tested_next},
+    {keys::Up, tested_previous},       {keys::Left, tested_previous},
+    {keys::ShiftTab, tested_previous}, {keys::F1, save_and_leave},
+    {keys::F2, leave_program},
 };
 
 }  // namespace

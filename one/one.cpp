@@ -56,15 +56,9 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number in the first field.",
-};
+// The number found always goes into the first field.
+constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
+constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
@@ -75,7 +69,7 @@ std::span<const std::string_view> help_lines(int field) {
     case kPrinterField:
       return kPrinterHelp;
     default:
-      return kFragmentHelp;
+      return kNumberFragmentHelp;
   }
 }
 

@@ -183,7 +183,7 @@ Next enter_value(ProgramState& program, int field, const std::string& entry) {
 
 constexpr KeyAction kKeys[] = {
     {keys::Space, show_field_help}, {keys::F3, show_house_systems}, {keys::F10, open_shell},
-    {keys::Enter, enter_value},  {keys::F1, save_and_leave},     {keys::F2, leave_program},
+    {keys::Enter, enter_value},     {keys::F1, save_and_leave},     {keys::F2, leave_program},
 };
 
 void start_values(ProgramState& program) {

@@ -110,21 +110,21 @@ inline constexpr ProgramProfile kProfile{
     .help_row = 10,
     .help_column = 17,
     .resume_after_help = true,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = [](int count, std::string_view, std::string_view) {
+    .lookup = {
+        .table_field = kTableField,
+        .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
+        .after_empty_table = {.field = kTableField, .redraw_current = true},
+        .beyond_count_message =
+            [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts Found In This Data Table.";
             },
-            .after_beyond_count = {.field = kChartField, .redraw_current = true},
-            .fragment_target = [](int) { return kChartField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_keys = kDialogKeys,
-            .printer = {.field = kPrinterField,
-                        .not_ready_message = "The Printer Does Not Report Ready."},
-        },
+        .after_beyond_count = {.field = kChartField, .redraw_current = true},
+        .fragment_target = [](int) { return kChartField; },
+        .dialog_rules = {.space_is_text = false},
+        .dialog_keys = kDialogKeys,
+        .printer = {.field = kPrinterField,
+                    .not_ready_message = "The Printer Does Not Report Ready."},
+    },
 };
 
 }  // namespace quor::picton

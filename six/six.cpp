@@ -254,8 +254,7 @@ void fill_start_values(ProgramState& state) {
 }
 
 Next show_house_list(ProgramState& state, int, const std::string&) {
-  help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings,
-              state.buffer);
+  help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings, state.buffer);
   return resume_in(15, 5);
 }
 
@@ -332,7 +331,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, calculate}, {keys::F2, leave_program}, {keys::F3, show_house_list},
+    {keys::F1, calculate},       {keys::F2, leave_program},      {keys::F3, show_house_list},
     {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 

@@ -60,11 +60,10 @@ inline ProgramProfile with_recorded_help(ProgramProfile profile,
 
 inline const ProgramProfile& profile_of(Module module) {
   static std::vector<KeyAction> dialog_keys[4];
-  static const ProgramProfile profiles[] = {
-      with_recorded_help(eight::kProfile, dialog_keys[0]),
-      with_recorded_help(picton::kProfile, dialog_keys[1]),
-      with_recorded_help(bivex::kProfile, dialog_keys[2]),
-      with_recorded_help(markon::kProfile, dialog_keys[3])};
+  static const ProgramProfile profiles[] = {with_recorded_help(eight::kProfile, dialog_keys[0]),
+                                            with_recorded_help(picton::kProfile, dialog_keys[1]),
+                                            with_recorded_help(bivex::kProfile, dialog_keys[2]),
+                                            with_recorded_help(markon::kProfile, dialog_keys[3])};
   return profiles[static_cast<int>(module)];
 }
 
@@ -76,12 +75,14 @@ inline Next process_stub(ProgramState&, int, const std::string&) { return kDone;
 // The key tables of the analysis programs, F1 returning to the caller, help
 // recorded.
 inline std::span<const KeyAction> analysis_keys(Module module) {
-  static constexpr KeyAction kWithF4[] = {
-      {keys::F1, process_stub}, {keys::F2, leave_program},   {keys::F3, find_chart},
-      {keys::F4, record_help}, {keys::Space, record_help}, {keys::F10, open_shell}};
-  static constexpr KeyAction kWithoutF4[] = {
-      {keys::F1, process_stub}, {keys::F2, leave_program},        {keys::F3, find_chart},
-      {keys::Space, record_help}, {keys::F10, open_shell}};
+  static constexpr KeyAction kWithF4[] = {{keys::F1, process_stub},   {keys::F2, leave_program},
+                                          {keys::F3, find_chart},     {keys::F4, record_help},
+                                          {keys::Space, record_help}, {keys::F10, open_shell}};
+  static constexpr KeyAction kWithoutF4[] = {{keys::F1, process_stub},
+                                             {keys::F2, leave_program},
+                                             {keys::F3, find_chart},
+                                             {keys::Space, record_help},
+                                             {keys::F10, open_shell}};
   return module == Module::eight || module == Module::bivex
              ? std::span<const KeyAction>(kWithF4)
              : std::span<const KeyAction>(kWithoutF4);
