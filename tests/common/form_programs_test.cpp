@@ -84,8 +84,8 @@ TEST(FormPrograms, HelpOpensInTheProgramsOwnWindow) {
       EXPECT_EQ(session.text(program.bottom + 1, program.right + 1, 1), "\xBC");
       EXPECT_EQ(session.attribute(program.top, program.left), program.attribute);
       EXPECT_EQ(session.attribute(program.bottom, program.right), program.attribute);
-      const std::string edge = session.text(program.top - 1, program.left,
-                                            program.right - program.left + 1);
+      const std::string edge =
+          session.text(program.top - 1, program.left, program.right - program.left + 1);
       if (program.title.empty()) {
         EXPECT_EQ(edge, std::string(edge.size(), '\xCD'));
       } else {

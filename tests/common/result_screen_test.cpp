@@ -55,7 +55,7 @@ TEST(ResultKeys, TheBarIsDrawnFromTheTable) {
     draw_result_key_bar(screen, settings);
     EXPECT_EQ(session.text(24, 6, 22), " F2 - Exit  F9 - Print");
     EXPECT_EQ(session.attribute(24, 7), colour ? 0x1E : 0x70);  // a name
-    EXPECT_EQ(session.attribute(24, 10), 0x1F);                  // a meaning
+    EXPECT_EQ(session.attribute(24, 10), 0x1F);                 // a meaning
     EXPECT_FALSE(session.backend().cursor_visible());
   }
 }
@@ -76,7 +76,8 @@ TEST(ResultKeys, ListedKeysActUnlistedOnesGetTheScreensChoice) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.unlisted));
     Session session;
-    for (const Key& key : {Key(keys::F9), Key("x"), Key(keys::Enter), Key(keys::F1), Key(keys::F2)}) {
+    for (const Key& key :
+         {Key(keys::F9), Key("x"), Key(keys::Enter), Key(keys::F1), Key(keys::F2)}) {
       session.backend().type(key);
     }
     ProgramState program{kNoProfile, {}, {}};
