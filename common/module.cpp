@@ -20,16 +20,36 @@ constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
 
 // The message box of the modules, and the larger one of the list program.
 struct MessageBoxLayout {
-  int top, left, bottom, right, shadow;
-  int text_row, prompt_row, column;
-  std::string_view prompt;
+  Box box = {};
+  bool shadow = true;
+  int text_row = 0, prompt_row = 0, column = 0;
+  std::string_view prompt = {};
 };
-constexpr MessageBoxLayout kMessageBox{12, 17, 13, 63, 1, 12, 13, 20, kHitAnyKey};
+constexpr MessageBoxLayout kMessageBox{
+    .box = {.top = 12, .left = 17, .bottom = 13, .right = 63},
+    .text_row = 12,
+    .prompt_row = 13,
+    .column = 20,
+    .prompt = kHitAnyKey,
+};
 // A message longer than the box holds (a full file name, a zone name) gets
 // the same box widened, rather than running over its frame; what is longer
 // still is cut at the frame.
-constexpr MessageBoxLayout kWideMessageBox{12, 5, 13, 75, 1, 12, 13, 8, kHitAnyKey};
-constexpr MessageBoxLayout kLargeMessageBox{10, 20, 15, 60, 0, 11, 13, 22, "Hit any key. . . ."};
+constexpr MessageBoxLayout kWideMessageBox{
+    .box = {.top = 12, .left = 5, .bottom = 13, .right = 75},
+    .text_row = 12,
+    .prompt_row = 13,
+    .column = 8,
+    .prompt = kHitAnyKey,
+};
+constexpr MessageBoxLayout kLargeMessageBox{
+    .box = {.top = 10, .left = 20, .bottom = 15, .right = 60},
+    .shadow = false,
+    .text_row = 11,
+    .prompt_row = 13,
+    .column = 22,
+    .prompt = "Hit any key. . . .",
+};
 
 void discard_key() {
   const Key key = wait_key();
@@ -76,7 +96,8 @@ namespace {
 
 void show_message_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
   SAVESCRN(1, buffer);
-  MAKEWIND(box.top, box.left, box.bottom, box.right, 2, 14, 4, 0, box.shadow, "");
+  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0, box.shadow ? 1 : 0,
+           "");
   COLOR(14, 4);
   LOCATE(box.text_row, box.column, false);
   PRINT(text);
@@ -91,7 +112,7 @@ void show_message_box(const MessageBoxLayout& box, std::string_view text, Screen
 
 void message_box(std::string_view text, ScreenBuffer& buffer) {
   const auto room = [](const MessageBoxLayout& box) {
-    return static_cast<std::size_t>(box.right - box.column + 1);
+    return static_cast<std::size_t>(box.box.right - box.column + 1);
   };
   if (text.size() <= room(kMessageBox)) {
     show_message_box(kMessageBox, text, buffer);
@@ -112,8 +133,10 @@ void show_printer_notice(ScreenBuffer& buffer) {
 namespace {
 
 // The question's box: the message box's row of text alone.
-constexpr MessageBoxLayout kQuestionBox{12, 17, 12, 63, 1, 12, 12, 20, ""};
-constexpr MessageBoxLayout kWideQuestionBox{12, 5, 12, 75, 1, 12, 12, 8, ""};
+constexpr MessageBoxLayout kQuestionBox{
+    .box = {.top = 12, .left = 17, .bottom = 12, .right = 63}, .text_row = 12, .column = 20};
+constexpr MessageBoxLayout kWideQuestionBox{
+    .box = {.top = 12, .left = 5, .bottom = 12, .right = 75}, .text_row = 12, .column = 8};
 
 // The answer Enter gives: the capital letter of "[Y/n]" or "[y/N]".
 std::optional<bool> enter_answer(std::string_view question) {
@@ -126,14 +149,15 @@ std::optional<bool> enter_answer(std::string_view question) {
 
 bool ask_yes_no(std::string_view question, ScreenBuffer& buffer) {
   const auto room = [](const MessageBoxLayout& box) {
-    return static_cast<std::size_t>(box.right - box.column);
+    return static_cast<std::size_t>(box.box.right - box.column);
   };
   // Room is kept after the text for the cursor.
   const MessageBoxLayout& box =
       question.size() <= room(kQuestionBox) ? kQuestionBox : kWideQuestionBox;
   const std::optional<bool> on_enter = enter_answer(question);
   SAVESCRN(1, buffer);
-  MAKEWIND(box.top, box.left, box.bottom, box.right, 2, 14, 4, 0, box.shadow, "");
+  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0, box.shadow ? 1 : 0,
+           "");
   COLOR(14, 4);
   LOCATE(box.text_row, box.column, false);
   PRINT(question.substr(0, room(box)));

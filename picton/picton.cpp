@@ -49,11 +49,9 @@ constexpr std::string_view kFileNotWritten = "The Pictures File Could Not Be Wri
 constexpr std::string_view kPicturesExtension = ".SYM";
 
 // The results window and its prompts.
-struct WindowPlace {
-  int top, left, bottom, right, frame, foreground, background, explode, shadow;
-  std::string_view title;
-};
-constexpr WindowPlace kResultsWindow = {2, 2, 24, 79, 2, 15, 1, 0, 0, "Esc To Abort"};
+constexpr Box kResultsWindow{.top = 2, .left = 2, .bottom = 24, .right = 79};
+constexpr ColourPair kResultsFrameColours{.foreground = 15, .background = 1};
+constexpr std::string_view kResultsTitle = "Esc To Abort";
 constexpr int kResultsForeground = 14, kResultsBackground = 1;
 constexpr int kStatusRow = 25, kStatusColumn = 32;
 constexpr int kPairForeground = 15, kPairBackground = 5;
@@ -226,9 +224,9 @@ struct PictureRun {
 };
 
 void draw_results_window() {
-  const WindowPlace& w = kResultsWindow;
-  MAKEWIND(w.top, w.left, w.bottom, w.right, w.frame, w.foreground, w.background, w.explode,
-           w.shadow, w.title);
+  const Box& w = kResultsWindow;
+  MAKEWIND(w.top, w.left, w.bottom, w.right, 2, kResultsFrameColours.foreground,
+           kResultsFrameColours.background, 0, 0, kResultsTitle);
   COLOR(kResultsForeground, kResultsBackground);
 }
 
