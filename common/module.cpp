@@ -94,13 +94,18 @@ void draw_module_screen(const ModuleScreen& screen, const Settings& settings) {
 
 namespace {
 
-void show_message_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
+// The screen saved, the box drawn and its text written in 14 on 4.
+void open_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
   SAVESCRN(1, buffer);
-  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0, box.shadow ? 1 : 0,
-           "");
+  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0,
+           box.shadow ? 1 : 0, "");
   COLOR(14, 4);
   LOCATE(box.text_row, box.column, false);
   PRINT(text);
+}
+
+void show_message_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
+  open_box(box, text, buffer);
   LOCATE(box.prompt_row, box.column, false);
   PRINT(box.prompt);
   discard_key();
@@ -155,12 +160,7 @@ bool ask_yes_no(std::string_view question, ScreenBuffer& buffer) {
   const MessageBoxLayout& box =
       question.size() <= room(kQuestionBox) ? kQuestionBox : kWideQuestionBox;
   const std::optional<bool> on_enter = enter_answer(question);
-  SAVESCRN(1, buffer);
-  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0, box.shadow ? 1 : 0,
-           "");
-  COLOR(14, 4);
-  LOCATE(box.text_row, box.column, false);
-  PRINT(question.substr(0, room(box)));
+  open_box(box, question.substr(0, room(box)), buffer);
   show_cursor(true);
   bool answer = false;
   for (;;) {
