@@ -19,12 +19,10 @@
 #include "housegrid/house_grid.h"
 #include "housegrid/printing.h"
 #include "housegrid/report.h"
-#include "lib/console.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {

@@ -1,5 +1,6 @@
-// What every program of the suite does alike: its screen, message box, help
-// window, shell, the start of another program and the way back to the menu.
+// What every program of the suite does alike: its screen, message box and
+// one-line question, help window, shell, the printer's notice, the start of
+// another program and the way back to the menu.
 #pragma once
 
 #include <span>
@@ -18,7 +19,8 @@ void draw_module_screen(const ModuleScreen& screen, const Settings& settings);
 void show_key_bar(const ModuleScreen& screen, const Settings& settings);
 // Any key bar: the cursor hidden at (row, column), then each name in
 // name_foreground on name_background and each meaning in 15 on 1, written
-// one after another. Result screens with key bars of their own use it too.
+// one after another: the one key-bar writer. Result screens draw theirs
+// from their key tables through it (common/result_keys.h).
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
                   int name_background);
 

@@ -1,13 +1,15 @@
 // A program's constant description of itself, handed to the framework by
 // const reference: its screen (work box, title bar, key bar), help window,
 // form fields with their editing rules, the messages of its table and
-// printer checks and which field takes a chart found by lookup. The
-// framework never names a program; everything in which programs differ is
-// here, defined at the top of each program's own source.
+// printer checks with where the form goes on after them, and which field
+// takes a chart found by lookup. The framework never names a program;
+// everything in which programs differ is here, as data in named fields,
+// defined at the top of each program's own source.
 //
-// What a new program touches: its own directory (its profile, key table and
-// actions), its CMakeLists and its tests; common/ only through this profile
-// and the runner.
+// What a new program touches: its own directory (its profile, key tables
+// and actions), its CMakeLists, its tests and its row in the table of form
+// programs (tests/common/form_programs_test.cpp); common/ only through this
+// profile, the runner and the result screens.
 #pragma once
 
 #include <span>
@@ -16,6 +18,7 @@
 
 #include "common/config.h"
 #include "common/key_table.h"
+#include "common/texts.h"
 
 namespace quor {
 
@@ -134,7 +137,7 @@ struct PrinterCheck {
 struct LookupProfile {
   int table_field = 0;  // the form field that names the data table
   // The lookup's message for a missing or empty table.
-  std::string_view no_table_message = "That Data Table Doesn't Exist.";
+  std::string_view no_table_message = kNoSuchTable;
   // The table check: a missing or empty table, and a requested chart
   // beyond the count (count, data path + name + ".DAT", the table name as
   // typed), each with where the form goes on.

@@ -8,6 +8,7 @@
 #include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/files.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
@@ -63,7 +64,6 @@ constexpr ProgramProfile kProfile{
     .resume_after_help = true,
 };
 
-constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kNoOutputName = "There Must Be A Output File.";
 constexpr std::string_view kWrittenLead = "Written Were";
 constexpr std::string_view kWrittenTail = " Charts. See Doc For Format.";
@@ -195,7 +195,7 @@ Next convert_table(ProgramState& program, int, const std::string&) {
   TableOpening opening =
       OpenTable(TableFileName(program.settings.config.DataPath, program.form.value(1)));
   if (!opening.ok()) {
-    message_box(kNoTable, program.buffer);
+    message_box(kNoSuchTable, program.buffer);
     return kGoOn;
   }
   if (program.form.value(2).empty()) {

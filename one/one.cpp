@@ -18,7 +18,6 @@
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/sign.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 #include "housegrid/house_grid.h"
 

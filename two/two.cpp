@@ -10,13 +10,13 @@
 #include "common/pager.h"
 #include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -45,7 +45,6 @@ constexpr KeyBarItem kKeyBar[] = {{"F1 - ", "Process    "},
                                   {"F4 - ", "Help      "},
                                   {"F10 - ", "Shell To DOS"}};
 
-constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kPrinterNotReady = "The printer Does Not Report Ready.";
 
 constexpr std::string_view kTitleLead = "          Chart Listing From Data Table File: ";
@@ -152,7 +151,7 @@ bool list_table(ProgramState& program) {
   // record is listed as holding no charts.
   if (opening.result != TableOpening::Result::opened &&
       opening.result != TableOpening::Result::too_short) {
-    large_message_box(kNoTable, program.buffer);
+    large_message_box(kNoSuchTable, program.buffer);
     return false;
   }
   // The printer is asked only when the listing is to be printed.
