@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
 #include "six/birth_data.h"
 
@@ -85,12 +86,6 @@ inline EditRules field_rules(int field) {
       break;
   }
   return rules;
-}
-
-// Help on each field, and the house list, share the window of the defaults
-// program: interior rows 8 to 16, columns 22 to 60.
-constexpr HelpWindowStyle popup_style(int foreground, std::string_view title) {
-  return {8, 22, 16, 60, 2, foreground, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
 }
 
 inline constexpr std::string_view kNameHelp[] = {
@@ -179,9 +174,22 @@ inline constexpr std::string_view kZoneListMoreStart = "And";  // + count + kZon
 inline constexpr std::string_view kZoneListMoreEnd = " More: Type More Of It.";
 inline constexpr std::string_view kZoneListNone = "No Zone Name Begins So.";
 
+// Help on each field, and the house list, share the window of the defaults
+// programs.
+inline constexpr HelpWindowStyle kHouseListWindow =
+    as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0});
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 20, 70, "Calculate A Chart", 33, 23, 4, kKeyBar},
-    .help = popup_style(10, "Help"),
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 20,
+               .right = 70,
+               .title = "Calculate A Chart",
+               .title_column = 33,
+               .key_row = 23,
+               .key_column = 4,
+               .keys = kKeyBar},
+    .help = kDefaultsHelpWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,

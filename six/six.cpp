@@ -155,16 +155,8 @@ void fill_start_values(ProgramState& state) {
   for (int field = 1; field <= kFieldCount; ++field) state.form.value(field) = values[field - 1];
 }
 
-Next show_help(ProgramState& state, int field, const std::string&) {
-  const std::string title = "Help On " + std::string(kFields[field - 1].prompt);
-  help_window(popup_style(10, title), help_lines(field), kProfile.help_row, kProfile.help_column,
-              state.settings, state.buffer);
-  return resume_in(15, 5);
-}
-
 Next show_house_list(ProgramState& state, int, const std::string&) {
-  help_window(popup_style(6, ""), kHouseList, kHouseRow, kHouseColumn, state.settings,
-              state.buffer);
+  help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings, state.buffer);
   return resume_in(15, 5);
 }
 
@@ -274,7 +266,7 @@ Next show_zone_names(ProgramState& state, int field, const std::string& entry) {
   const std::vector<std::string> lines =
       zone_list_lines(calculation::zone_name_continuations(typed));
   const std::vector<std::string_view> views(lines.begin(), lines.end());
-  help_window(popup_style(6, kZoneListTitle), views, kHouseRow, kZoneListColumn, state.settings,
+  help_window(as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0}, kZoneListTitle), views, kHouseRow, kZoneListColumn, state.settings,
               state.buffer);
   return resume_in(15, 5);
 }
@@ -329,8 +321,8 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, calculate}, {keys::F2, leave_program}, {keys::F3, show_list},
-    {keys::F4, show_help}, {keys::Space, show_help},  {keys::F10, open_shell},
+    {keys::F1, calculate},       {keys::F2, leave_program},      {keys::F3, show_list},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 
 }  // namespace
