@@ -1,5 +1,5 @@
-// What the benchmarks share: a temporary directory of their own and large
-// tables made of the demo charts.
+// What the benchmarks share: a temporary directory of their own, large
+// tables made of the demo charts and a configuration naming one.
 #pragma once
 
 #include <stdlib.h>
@@ -55,6 +55,15 @@ inline std::string demo_table_bytes() {
     std::abort();
   }
   return bytes;
+}
+
+// A QUOR-50.CFG naming `table` as the default table, sound off, no data
+// path.
+inline void write_config(const std::string& file, const std::string& table) {
+  std::string config(52, ' ');
+  config.replace(8, table.size(), table);
+  config[16] = 'N';
+  std::ofstream(file, std::ios::binary) << config;
 }
 
 // A table of `charts` charts: the demo charts over and over.

@@ -4,6 +4,7 @@
 // another a day apart.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_report.h"
 #include "six/ephemeris.h"
 #include "six/six.h"
 #include "six/time_zone.h"
@@ -65,6 +66,16 @@ void BM_CheckWithZoneName(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckWithZoneName)->Unit(benchmark::kMicrosecond);
 
+void rows() {
+  const BirthData data = london();
+  calculate_positions(chart_request(data, kEverything));
+  const double one = quor::bench::fastest_seconds(50, [&] {
+    const ChartPositions positions = calculate_positions(chart_request(data, kEverything));
+    benchmark::DoNotOptimize(chart_record(data, positions));
+  });
+  quor::bench::report("six-chart", "SIX: one chart calculated", one * 1e3, "ms", "<1");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCH_MAIN(rows)
