@@ -122,12 +122,12 @@ inline void copy_and_flush(const std::string& from, const std::string& to) {
 }  // namespace quor::bench
 
 // The program's rows, then its Google Benchmark figures.
-#define QUOR_BENCH_MAIN(rows)                                                  \
-  int main(int argc, char** argv) {                                            \
-    benchmark::Initialize(&argc, argv);                                        \
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;          \
-    rows();                                                                    \
-    benchmark::RunSpecifiedBenchmarks();                                       \
-    benchmark::Shutdown();                                                     \
-    return 0;                                                                  \
+#define QUOR_BENCH_MAIN(rows)                                         \
+  int main(int argc, char** argv) {                                   \
+    benchmark::Initialize(&argc, argv);                               \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    rows();                                                           \
+    benchmark::RunSpecifiedBenchmarks();                              \
+    benchmark::Shutdown();                                            \
+    return 0;                                                         \
   }

@@ -45,8 +45,8 @@ void rows() {
   bench::write_demo_charts(large, 100000);
   const bench::Fastest times = bench::fastest_pair(
       200, [&] { composite_once(large, 100000); }, [&] { composite_once(small, 16); });
-  bench::report("eight-composite", "EIGHT: a composite in 100,000 charts", times.figure * 1e6,
-                "us", "in 16", times.reference * 1e6, "x<=1.5");
+  bench::report("eight-composite", "EIGHT: a composite in 100,000 charts", times.figure * 1e6, "us",
+                "in 16", times.reference * 1e6, "x<=1.5");
 }
 
 }  // namespace

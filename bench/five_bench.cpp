@@ -69,18 +69,19 @@ void rows() {
   constexpr int kRuns = 200;
   const double within = quor::bench::fastest_seconds(
       kRuns, [&] { benchmark::DoNotOptimize(quor::find_aspects(charts[0], orbs)); });
-  quor::bench::report("five-within", "FIVE: aspects within one chart", within * 1e3, "ms", "<1");
+  quor::bench::report("five-within", "FIVE: aspects within one chart", within * 1e6, "us", "<1000");
   const double between = quor::bench::fastest_seconds(
       kRuns, [&] { benchmark::DoNotOptimize(quor::find_aspects(charts[0], charts[1], orbs)); });
-  quor::bench::report("five-between", "FIVE: aspects between two charts", between * 1e3, "ms",
-                      "<1");
+  quor::bench::report("five-between", "FIVE: aspects between two charts", between * 1e6, "us",
+                      "<1000");
   const auto found = quor::find_aspects(charts[0], charts[1], orbs);
   const double printed = quor::bench::fastest_seconds(kRuns, [&] {
-    benchmark::DoNotOptimize(quor::aspects_report("Aspects Between \"A\" And \"B\"", "DEMO.DAT",
-                                                  found, found.size()));
+    benchmark::DoNotOptimize(
+        quor::aspects_report("Aspects Between \"A\" And \"B\"", "DEMO.DAT", found, found.size()));
   });
-  quor::bench::report("five-report", "FIVE: printed report of " + std::to_string(found.size()) +
-                      " aspects", printed * 1e3, "ms", "<1");
+  quor::bench::report("five-report",
+                      "FIVE: printed report of " + std::to_string(found.size()) + " aspects",
+                      printed * 1e6, "us", "<1000");
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ void rows() {
     std::fprintf(stderr, "the last chart was not found\n");
     std::exit(1);
   }
-  quor::bench::report("frag", "FRAG: match in the last of 100,000 charts", times.figure * 1e3,
-                      "ms", "cat", times.reference * 1e3, "x<=1.5");
+  quor::bench::report("frag", "FRAG: match in the last of 100,000 charts", times.figure * 1e3, "ms",
+                      "cat", times.reference * 1e3, "x<=1.5");
 }
 
 }  // namespace

@@ -48,10 +48,9 @@ constexpr int kRuns = 7;
 void rows() {
   BigTable table;
   const quor::bench::Fastest load = quor::bench::fastest_pair(
-      kRuns, [&] { load_or_abort(table.file()); },
-      [&] { quor::bench::cat_to_null(table.file()); });
-  quor::bench::report("gridly-load", "GRIDLY: load 100,000 charts", load.figure * 1e3, "ms",
-                      "cat", load.reference * 1e3, "x<=2");
+      kRuns, [&] { load_or_abort(table.file()); }, [&] { quor::bench::cat_to_null(table.file()); });
+  quor::bench::report("gridly-load", "GRIDLY: load 100,000 charts", load.figure * 1e3, "ms", "cat",
+                      load.reference * 1e3, "x<=2");
 
   const quor::gridly::GridTable loaded = load_or_abort(table.file());
   const std::string copy = table.file() + ".copy";

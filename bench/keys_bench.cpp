@@ -91,7 +91,7 @@ class RunningProgram {
     // Kept open here for the marker, which must queue behind what the
     // program wrote.
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    settle(false);
+    settle(-1);
     take_sent();
   }
   ~RunningProgram() {
@@ -114,8 +114,9 @@ class RunningProgram {
 
   // The bytes the program sends for one key.
   std::string press(std::string_view key) {
+    const long long before = characters_read();
     if (write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) give_up("type");
-    settle(true);
+    settle(before);
     return take_sent();
   }
 
@@ -158,16 +159,15 @@ class RunningProgram {
            });
   }
 
-  // Until the program has read what was typed (when `typed`) and waits for
-  // the next key with nothing left unread.
-  void settle(bool typed) {
-    const long long before = typed ? characters_read() : -1;
+  // Until the program has read more than `before` characters (what was
+  // typed since) and waits for the next key with nothing left unread.
+  void settle(long long before) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     for (;;) {
       drain(1);
       int unread = 0;
       ioctl(slave_, TIOCINQ, &unread);
-      if (unread == 0 && (!typed || characters_read() > before) && waiting_for_a_key()) return;
+      if (unread == 0 && characters_read() > before && waiting_for_a_key()) return;
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) give_up("the program ended");
       if (std::chrono::steady_clock::now() > deadline) give_up("the program did not wait");
@@ -210,10 +210,18 @@ const FieldScript kFields[] = {
     {"keys-first-perset", "PERSET: first key, first field", "PERSET.EXE", {}, "A", {"B"}},
     {"keys-first-eight-1", "EIGHT: first key, chart one", "EIGHT.EXE", {}, "1", {"2"}},
     {"keys-first-eight-2", "EIGHT: first key, chart two", "EIGHT.EXE", {"\t"}, "1", {"2"}},
-    {"keys-first-gridly-name", "GRIDLY: first key, name cell", "GRIDLY.EXE", {kF1}, "A",
+    {"keys-first-gridly-name",
+     "GRIDLY: first key, name cell",
+     "GRIDLY.EXE",
+     {kF1},
+     "A",
      {"B", "C"}},
-    {"keys-first-gridly-placement", "GRIDLY: first key, placement cell", "GRIDLY.EXE",
-     {kF1, kPageDown}, "1", {"2", "3"}},
+    {"keys-first-gridly-placement",
+     "GRIDLY: first key, placement cell",
+     "GRIDLY.EXE",
+     {kF1, kPageDown},
+     "1",
+     {"2", "3"}},
 };
 constexpr int kRuns = 3;
 

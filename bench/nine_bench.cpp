@@ -114,8 +114,8 @@ void export_row(const BenchDirectory& directory, const char* table, const std::s
   const quor::bench::Fastest times = quor::bench::fastest_pair(
       kRuns, [&] { export_once(directory, table); },
       [&] { quor::bench::copy_and_flush(text, directory.file("COPY.ASC")); });
-  quor::bench::report(key, target, times.figure * 1e3, "ms", "cp + fsync of the text",
-                      times.reference * 1e3, "x<=10");
+  quor::bench::report(key, target, times.figure * 1e3, "ms", "cp + fsync", times.reference * 1e3,
+                      "x<=10");
 }
 
 void rows() {

@@ -73,7 +73,7 @@ void rows() {
     const ChartPositions positions = calculate_positions(chart_request(data, kEverything));
     benchmark::DoNotOptimize(chart_record(data, positions));
   });
-  quor::bench::report("six-chart", "SIX: one chart calculated", one * 1e3, "ms", "<1");
+  quor::bench::report("six-chart", "SIX: one chart calculated", one * 1e6, "us", "<1000");
 }
 
 }  // namespace

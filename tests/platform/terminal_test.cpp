@@ -166,8 +166,7 @@ TEST_F(TerminalBackendTest, TheCursorIsSentOnlyWhenWhatTheTerminalShowsChanges) 
   EXPECT_EQ(count_of(first_show, kBlock), 1u) << first_show;
   EXPECT_NE(frame.find("        "), std::string::npos) << frame;
   for (const std::string& sent : {frame, key}) {
-    EXPECT_EQ(count_of(sent, kHide) + count_of(sent, kShow) + count_of(sent, kBlock), 0u)
-        << sent;
+    EXPECT_EQ(count_of(sent, kHide) + count_of(sent, kShow) + count_of(sent, kBlock), 0u) << sent;
   }
   EXPECT_NE(key.find('A'), std::string::npos) << key;
   EXPECT_EQ(hidden, kHide);
