@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "common/data_table.h"
 #include "eight/eight.h"

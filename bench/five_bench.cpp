@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "common/chart_record.h"
 #include "five/angle_search.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "common/data_table.h"
 #include "common/lookup.h"

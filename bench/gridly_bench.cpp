@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "gridly/gridly.h"
 

@@ -33,7 +33,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 
-#include "bench/bench_report.h"
 #include "bench/bench_support.h"
 #include "common/chart_record.h"
 #include "nine/nine.h"

@@ -4,7 +4,7 @@
 // another a day apart.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_report.h"
+#include "bench/bench_support.h"
 #include "six/ephemeris.h"
 #include "six/six.h"
 #include "six/time_zone.h"

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <thread>
 
-#include "bench/bench_report.h"
+#include "bench/bench_support.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
