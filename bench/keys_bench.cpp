@@ -5,7 +5,8 @@
 // bytes are those the program sends from the key until it waits for the
 // next one: it has read the key and sleeps in poll on the terminal, read
 // from /proc. The pseudo-terminal then gets a marker written behind the
-// program's output, and everything before the marker is the key's.
+// program's output, and everything before the marker is the key's. Keys
+// come at a typist's pace, 50 ms after the program waits.
 //
 // Targets: the first key typed into a field at most 24 bytes (the field
 // blanked in its colours, the character, the cursor), every later key of a
@@ -46,6 +47,7 @@ constexpr std::string_view kF1 = "\x1bOP", kPageDown = "\x1b[6~", kRight = "\x1b
 // An application program command string: no program sends one.
 constexpr std::string_view kMarker = "\x1b_quor-bench\x1b\\";
 constexpr auto kPatience = 20s;
+constexpr auto kTypingPause = 50ms;
 
 [[noreturn]] void give_up(const std::string& why) {
   std::fprintf(stderr, "keys_bench: %s\n", why.c_str());
@@ -113,6 +115,9 @@ class RunningProgram {
 
   // The bytes the program sends for one key.
   std::string press(std::string_view key) {
+    // At a typist's pace: longer than a frame after the last screen, as the
+    // terminal backend meets every key a person types.
+    std::this_thread::sleep_for(kTypingPause);
     const long long before = characters_read();
     if (write(master_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) give_up("type");
     settle(before);
@@ -139,12 +144,11 @@ class RunningProgram {
     const std::string stat = read_proc(pid_, "stat");
     const std::size_t name_end = stat.rfind(')');
     if (name_end == std::string::npos || stat.compare(name_end + 2, 1, "S") != 0) return false;
+    const std::string call = read_proc(pid_, "syscall");
+    if (call.empty()) give_up("/proc/PID/syscall cannot be read here");
     long number = -1;
     unsigned long descriptors = 0, count = 0;
-    if (std::sscanf(read_proc(pid_, "syscall").c_str(), "%ld %lx %lx", &number, &descriptors,
-                    &count) != 3) {
-      return false;
-    }
+    if (std::sscanf(call.c_str(), "%ld %lx %lx", &number, &descriptors, &count) != 3) return false;
     if (number != SYS_poll && number != SYS_ppoll) return false;
     std::vector<pollfd> polled(std::min(count, 16UL));
     const int memory = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY);
@@ -193,7 +197,7 @@ class RunningProgram {
 };
 
 // One field's keys: those before it (opening the grid), the first typed
-// key, and later ones.
+// key, and later ones. A new program's field is one more line here.
 struct FieldScript {
   std::string key;
   std::string target;
