@@ -15,9 +15,6 @@ menu_pane_prepare menu_idle "${1:-build/suite}"
 
 cpu_ns() { read -r ns _ < "/proc/$1/schedstat" && echo "$ns"; }
 uptime_now() { read -r up _ < /proc/uptime && echo "$up"; }
-percent_of_core() {  # nanoseconds of CPU, seconds elapsed
-  awk -v n="$1" -v s="$2" 'BEGIN { printf "%.4f", n / 1e9 * 100 / s }'
-}
 
 menu_pane_start
 pid=$(tmux -L "$socket" display -p -t bench '#{pane_pid}')
@@ -26,26 +23,27 @@ started=$(awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); split($0, f, " ");
   "/proc/$pid/stat")
 since_start() { awk -v now="$(uptime_now)" -v start="$started" 'BEGIN { printf "%.3f", now - start }'; }
 
-t0=$(uptime_now)
-c0=$(cpu_ns "$pid")
-sleep "$(awk -v s="$(since_start)" 'BEGIN { printf "%.3f", 84 - s }')"
-c1=$(cpu_ns "$pid")
-t1=$(uptime_now)
-seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-idle=$(percent_of_core $((c1 - c0)) "$seconds")
-echo "menu idle: $((c1 - c0)) ns of CPU in $seconds s = $idle % of one core"
-bench_row menu-idle-cpu "QUOR5.BIN: CPU while idle" "$idle" "% core" - - "<0.1"
+# The menu's CPU over SECONDS: sets ns, seconds (as measured) and percent.
+cpu_over() {
+  local t0 c0 t1 c1
+  t0=$(uptime_now)
+  c0=$(cpu_ns "$pid")
+  sleep "$1"
+  c1=$(cpu_ns "$pid")
+  t1=$(uptime_now)
+  ns=$((c1 - c0))
+  seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
+  percent=$(awk -v n="$ns" -v s="$seconds" 'BEGIN { printf "%.4f", n / 1e9 * 100 / s }')
+}
+
+cpu_over "$(awk -v s="$(since_start)" 'BEGIN { printf "%.3f", 84 - s }')"
+echo "menu idle: $ns ns of CPU in $seconds s = $percent % of one core"
+bench_row menu-idle-cpu "QUOR5.BIN: CPU while idle" "$percent" "% core" - - "<0.1"
 
 wait_for "Screen Blanked To Save Wear." 20000 || { echo "no blanker within 104 s" >&2; exit 1; }
 blanked=$(since_start)
 echo "blanker came $blanked s after start-up (due after 85 s)"
 bench_row menu-blanker "QUOR5.BIN: blanker after start-up" "$blanked" s - - "85..86"
-c2=$(cpu_ns "$pid")
-t2=$(uptime_now)
-sleep 10
-c3=$(cpu_ns "$pid")
-t3=$(uptime_now)
-seconds=$(awk -v a="$t2" -v b="$t3" 'BEGIN { printf "%.3f", b - a }')
-idle=$(percent_of_core $((c3 - c2)) "$seconds")
-echo "blanker idle: $((c3 - c2)) ns of CPU in $seconds s = $idle % of one core"
-bench_row menu-blanker-cpu "QUOR5.BIN: CPU while blanked" "$idle" "% core" - - "<0.1"
+cpu_over 10
+echo "blanker idle: $ns ns of CPU in $seconds s = $percent % of one core"
+bench_row menu-blanker-cpu "QUOR5.BIN: CPU while blanked" "$percent" "% core" - - "<0.1"
