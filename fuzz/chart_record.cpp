@@ -1,10 +1,11 @@
 // The 400-byte chart record and its Microsoft Binary Format numbers, from
 // any bytes: the first 400 as a record, every 4 and 8 of them as numbers.
+#include "common/chart_record.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "common/chart_record.h"
 #include "fuzz/support.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // QUOR-50.CFG holding any bytes, read with each way of stripping blanks.
+#include "common/config.h"
+
 #include <string>
 
-#include "common/config.h"
 #include "fuzz/support.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // A data table whose file holds any bytes: opening it, its count, and
 // reading its charts in order and out of order.
+#include "common/data_table.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
-#include "common/data_table.h"
 #include "fuzz/support.h"
 
 namespace {
@@ -16,8 +17,8 @@ constexpr const char* kTableFile = "FUZZ.DAT";
 constexpr ChartNumber kChartsRead = 12;
 
 void check_chart(DataTable& table, ChartNumber number, std::string_view file) {
-  const std::string_view expected = file.substr(static_cast<std::size_t>(number - 1) * kRecordLength,
-                                                kRecordLength);
+  const std::string_view expected =
+      file.substr(static_cast<std::size_t>(number - 1) * kRecordLength, kRecordLength);
   const auto bytes = table.read_bytes(number);
   QUOR_FUZZ_CHECK(bytes && std::memcmp(bytes->data(), expected.data(), kRecordLength) == 0);
   const auto chart = table.read(number);
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (ChartNumber n = 1; n <= ahead; ++n) check_chart(table, n, file);
   for (ChartNumber n = count; n > count - ahead; --n) check_chart(table, n, file);
   for (const ChartNumber outside : {ChartNumber{0}, ChartNumber{-1}, count + 1}) {
-    QUOR_FUZZ_CHECK(!table.read(outside) && !table.read_bytes(outside) && !table.read_label(outside));
+    QUOR_FUZZ_CHECK(!table.read(outside) && !table.read_bytes(outside) &&
+                    !table.read_label(outside));
   }
   CloseTable(table);
   QUOR_FUZZ_CHECK(quor::fuzz::read_file(kTableFile) == file);

@@ -10,8 +10,8 @@ using namespace quor;
 namespace {
 
 // The lowest tone is C flat of octave 0 (15 Hz), the highest B sharp of
-// octave 6, a semitone above B6 (2093 Hz). The longest note is a whole note at tempo 32 (7.5 s) with four dots,
-// 1.5^4 times as long: 691 ticks of 1/18.2 s.
+// octave 6, a semitone above B6 (2093 Hz). The longest note is a whole note at tempo 32 (7.5 s)
+// with four dots, 1.5^4 times as long: 691 ticks of 1/18.2 s.
 constexpr int kLowestFrequency = 15, kHighestFrequency = 2093;
 constexpr double kLongestTicks = 7.5 * 1.5 * 1.5 * 1.5 * 1.5 * platform::kTicksPerSecond;
 

@@ -1,6 +1,7 @@
 // orbs.def holding any bytes: the nine orbs, each from 0 to 15, and the
 // table saved from them read back.
 #include "four/orb_table.h"
+
 #include "fuzz/support.h"
 
 using namespace quor;
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quor::fuzz::write_file(std::string(kOrbFileName), text);
   const OrbFileReading reading = read_orb_file();
   if (size <= kOrbFileLimit) {
-    QUOR_FUZZ_CHECK(reading.result == (orbs ? OrbFileReading::Result::read
-                                            : OrbFileReading::Result::invalid));
+    QUOR_FUZZ_CHECK(reading.result ==
+                    (orbs ? OrbFileReading::Result::read : OrbFileReading::Result::invalid));
     QUOR_FUZZ_CHECK(reading.orbs == (orbs ? *orbs : default_orb_texts()));
   }
   for (const double orb : load_orbs()) QUOR_FUZZ_CHECK(orb >= 0 && orb <= kLargestOrb);

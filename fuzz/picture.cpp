@@ -1,5 +1,7 @@
 // PRINT USING with any picture and any values (singles, doubles and whole
 // numbers of any bits, texts), and the number texts of the same values.
+#include "lib/picture.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <bit>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "lib/picture.h"
 
 using namespace quor;
 
@@ -37,7 +38,8 @@ void check_number_texts(Real value) {
     const long double read = std::strtold(plain.c_str(), nullptr);
     const long double exact = value;
     const int digits = std::is_same_v<Real, float> ? 7 : 16;
-    QUOR_FUZZ_CHECK(std::fabs(read - exact) <= std::fabs(exact) * 0.5L * std::pow(10.0L, 1 - digits));
+    QUOR_FUZZ_CHECK(std::fabs(read - exact) <=
+                    std::fabs(exact) * 0.5L * std::pow(10.0L, 1 - digits));
   }
   const Real reduced = reduce360(value);
   if (std::isfinite(value)) {

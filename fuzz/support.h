@@ -35,8 +35,8 @@ inline void enter_scratch_directory() {
   // Kept to the end of the process (never destroyed), for the removal.
   static const std::string* const directory = [] {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/quor-fuzz-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quor-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) {
       std::perror("scratch directory");
       std::abort();

@@ -1,9 +1,10 @@
 // A time-zone database file holding any bytes: the zone it describes, its
 // rule after the last change, and local times of charts resolved in it.
+#include "six/time_zone.h"
+
 #include <algorithm>
 
 #include "fuzz/support.h"
-#include "six/time_zone.h"
 
 using namespace quor::six;
 
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::int64_t change : zone->changes) {
     if (change < kFirstChartTime + kDay || change > kLastChartTime - kDay) continue;
     if (++resolved > kChangesResolved) break;
-    for (const std::int64_t step : {-kHour, std::int64_t{0}, kHour}) check_resolved(*zone, change + step);
+    for (const std::int64_t step : {-kHour, std::int64_t{0}, kHour})
+      check_resolved(*zone, change + step);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // user.def holding any bytes: its seven quoted values, and the file saved
 // from them read back.
 #include "common/user_defaults.h"
+
 #include "fuzz/support.h"
 
 using namespace quor;
