@@ -32,13 +32,18 @@ void SIGN(double longitude, std::string& result) {
   double a = std::fmod(std::fabs(longitude), 360.0);
   double d = std::floor(a);
   int degrees = static_cast<int>(d);
-  int sign = degrees / 30;
+  int sign = sign_number(longitude) - 1;
   // No carry into the degrees: 29.999 is 29 degrees and 60 minutes.
   int minutes = static_cast<int>(std::floor((a - d) * 60.0 + 0.5));
   result.clear();
   two_digits(result, degrees - 30 * sign);
   result += kSignAbbreviations[sign];
   two_digits(result, minutes);
+}
+
+int sign_number(double longitude) {
+  if (!std::isfinite(longitude)) return 0;
+  return static_cast<int>(std::floor(std::fmod(std::fabs(longitude), 360.0))) / 30 + 1;
 }
 
 std::string sign_of(double longitude) {

@@ -11,6 +11,9 @@ namespace quor {
 // 05AR00); NaN and the infinities give "??????".
 void SIGN(double longitude, std::string& result);
 std::string sign_of(double longitude);
+// The sign SIGN writes for a longitude, 1 (Aries) to 12 (Pisces); 0 for NaN
+// and the infinities.
+int sign_number(double longitude);
 
 // Removes every blank (code 32) from text.
 void NOSPACE(std::string& text);
