@@ -41,11 +41,6 @@ void SIGN(double longitude, std::string& result) {
   two_digits(result, minutes);
 }
 
-int sign_number(double longitude) {
-  if (!std::isfinite(longitude)) return 0;
-  return static_cast<int>(std::floor(std::fmod(std::fabs(longitude), 360.0))) / 30 + 1;
-}
-
 std::string sign_of(double longitude) {
   std::string result;
   SIGN(longitude, result);
