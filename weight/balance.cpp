@@ -221,12 +221,12 @@ TableTally tally_table(DataTable& table, const TallyProgress& progress) {
   TableTally tally;
   const ChartNumber count = table.count();
   for (ChartNumber number = 1; number <= count; ++number) {
-    const std::optional<RecordBytes> bytes = table.read_bytes(number);
-    if (!bytes) {
+    const std::uint8_t* record = table.view_bytes(number);
+    if (record == nullptr) {
       tally.end = TableTally::End::unreadable;
       return tally;
     }
-    tally_record(tally, bytes->data());
+    tally_record(tally, record);
     if ((number % kProgressRecords == 0 || number == count) && progress && !progress(number)) {
       if (number < count) tally.end = TableTally::End::stopped;
       return tally;
