@@ -1,18 +1,24 @@
 #include "three/three.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "common/data_table.h"
 #include "common/form.h"
+#include "common/help_windows.h"
 #include "common/lookup.h"
 #include "common/module.h"
 #include "common/printer_dialogs.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
+#include "lib/console.h"
 #include "lib/open_files.h"
-#include "lib/picture.h"
 #include "lib/printer.h"
+#include "lib/sound.h"
+#include "lib/window.h"
 
 namespace quor {
 
@@ -41,16 +47,6 @@ constexpr std::string_view kNumberHelp[] = {
     "field is shown with its bytes and value, then",
     "the placements, then all 400 bytes in hex.",
 };
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
 constexpr std::string_view kPrinterHelp[] = {
     "If you have  a line printer  hooked up to LPT1:",
     "and it's on-line and ready to go, you may put a",
@@ -59,44 +55,41 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the pages from the display with the F9 key.",
 };
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number in the first field.",
-};
 
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kNumberField:
       return kNumberHelp;
     case kTableField:
-      return kTableHelp;
+      return kDataTableHelp;
     case kPrinterField:
       return kPrinterHelp;
     default:
-      return kFragmentHelp;
+      return kFragmentHelpOneField;
   }
 }
 
-constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
-constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
-
 std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
+  return only_charts_in_table(count, file_name);
 }
 
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
 
+// Help opens in the label-fragment dialog as on the form.
+constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
+
 constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Display Raw Chart", 33, 24, 6, kFormKeys},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Display Raw Chart",
+               .title_column = 33,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kFormKeys},
+    .help = kHelpModeWindow,
     .fields = kThreeFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -107,19 +100,150 @@ constexpr ProgramProfile kProfile{
     .lookup =
         {
             .table_field = kTableField,
-            .empty_table_message = kEmptyTable,
+            .empty_table_message = kEmptyOrNotFound,
+            .after_empty_table = {.field = kTableField, .redraw_current = true},
             .beyond_count_message = beyond_count,
-            .field_after_empty_table = kTableField,
-            .redraw_current_after_check = true,
+            .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
             .dialog_rules = {.space_is_text = false},
-            .dialog_help_on_f4 = true,
-            .dialog_space_help = true,
-            .printer_field = kPrinterField,
-            .printer_not_ready_message = kPrinterNotReady,
+            .dialog_keys = kDialogKeys,
+            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
         },
 };
+
+// --- The display ----------------------------------------------------------------
+
+// The pages' window fills the screen inside its double frame; a page's
+// column headings stand on its first row in 14 on 1, its lines below in
+// 15 on 1, as many as the rows above the key bar hold. A page longer than
+// that is shown in parts, each under the headings again.
+constexpr Box kPageWindow{.top = 2, .left = 2, .bottom = 24, .right = 79};
+constexpr ColourPair kPageColours{.foreground = 15, .background = 1};
+constexpr int kHeadingForeground = 14;
+constexpr int kFirstRow = 2, kLineColumn = 3;
+constexpr int kLinesInPart = 20;  // rows 3 to 22 under the headings
+constexpr std::size_t kTitleWidth = 74;
+constexpr std::string_view kPartLead = ", Part ", kPartOf = " Of ";
+
+// What the display shows: the table stays open so that the charts beside
+// this one can be shown.
+struct RawChartShown {
+  DataTable table;
+  ChartNumber number = 0;
+  RecordBytes bytes{};
+  std::array<RawPage, kPageCount> pages{};
+  int page = 0;  // 0 to kPageCount - 1
+  int part = 0;  // of the page
+};
+
+ResultNext next_screen(ProgramState& program, RawChartShown& shown);
+ResultNext previous_screen(ProgramState& program, RawChartShown& shown);
+ResultNext next_chart(ProgramState& program, RawChartShown& shown);
+ResultNext previous_chart(ProgramState& program, RawChartShown& shown);
+ResultNext print_shown_chart(ProgramState& program, RawChartShown& shown);
+
+// PgDn and PgUp turn the pages, the cursor keys go to the chart after or
+// before this one, F2 starts the program over, F9 prints, F10 shells;
+// every other key is refused.
+constexpr ResultKey<RawChartShown> kDisplayKeys[] = {
+    {keys::PageDown, {"PgDn/PgUp ", "- Page  "}, next_screen},
+    {keys::PageUp, {}, previous_screen},
+    {keys::Right, {"\x1b \x1a ", "- Chart  "}, next_chart},
+    {keys::Left, {}, previous_chart},
+    {keys::F2, {"F2 ", "- New Chart  "}, leave_result},
+    {keys::F9, {"F9 ", "- Print  "}, print_shown_chart},
+    {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell},
+};
+constexpr ResultScreen<RawChartShown> kDisplayScreen{
+    .keys = kDisplayKeys, .bar = {.row = 24, .column = 3}, .unlisted = UnlistedKey::refuse};
+
+int parts_of(const RawPage& page) {
+  const int lines = static_cast<int>(page.lines.size()) - 1;
+  return std::max(1, (lines + kLinesInPart - 1) / kLinesInPart);
+}
+
+void draw_raw_chart(const RawChartShown& shown, const Settings& settings) {
+  const RawPage& page = shown.pages[static_cast<std::size_t>(shown.page)];
+  const int parts = parts_of(page);
+  std::string title =
+      page_heading(shown.number, shown.table.file_name(), shown.page + 1, page.title);
+  if (parts > 1) {
+    title += std::string(kPartLead) + std::to_string(shown.part + 1) + std::string(kPartOf) +
+             std::to_string(parts);
+  }
+  show_cursor(false);
+  MAKEWIND(kPageWindow.top, kPageWindow.left, kPageWindow.bottom, kPageWindow.right, 2,
+           kPageColours.foreground, kPageColours.background, 0, 0,
+           std::string_view(title).substr(0, kTitleWidth));
+  FASTPRT(page.lines.front(), kFirstRow, kLineColumn,
+          attribute_of(kHeadingForeground, kPageColours.background));
+  const std::size_t first = 1 + static_cast<std::size_t>(shown.part * kLinesInPart);
+  for (std::size_t i = first; i < page.lines.size() && i < first + kLinesInPart; ++i) {
+    FASTPRT(page.lines[i], kFirstRow + 1 + static_cast<int>(i - first), kLineColumn,
+            attribute_of(kPageColours.foreground, kPageColours.background));
+  }
+  draw_result_key_bar(kDisplayScreen, settings);
+}
+
+// Chart `number` of the open table on the page and part shown (the last
+// part of the page where it has fewer); false when it cannot be read.
+bool show_chart(RawChartShown& shown, ChartNumber number, const Settings& settings) {
+  const std::optional<RecordBytes> bytes = shown.table.read_bytes(number);
+  if (!bytes) return false;
+  shown.number = number;
+  shown.bytes = *bytes;
+  shown.pages = raw_pages(*bytes);
+  shown.part =
+      std::min(shown.part, parts_of(shown.pages[static_cast<std::size_t>(shown.page)]) - 1);
+  draw_raw_chart(shown, settings);
+  return true;
+}
+
+ResultNext next_screen(ProgramState& program, RawChartShown& shown) {
+  if (shown.part + 1 < parts_of(shown.pages[static_cast<std::size_t>(shown.page)])) {
+    ++shown.part;
+  } else if (shown.page + 1 < kPageCount) {
+    ++shown.page;
+    shown.part = 0;
+  } else {
+    play_end_tone();
+    return ResultNext::stay;
+  }
+  draw_raw_chart(shown, program.settings);
+  return ResultNext::stay;
+}
+
+ResultNext previous_screen(ProgramState& program, RawChartShown& shown) {
+  if (shown.part > 0) {
+    --shown.part;
+  } else if (shown.page > 0) {
+    --shown.page;
+    shown.part = parts_of(shown.pages[static_cast<std::size_t>(shown.page)]) - 1;
+  } else {
+    play_end_tone();
+    return ResultNext::stay;
+  }
+  draw_raw_chart(shown, program.settings);
+  return ResultNext::stay;
+}
+
+// The chart `step` records on, when the table has one there.
+ResultNext step_chart(ProgramState& program, RawChartShown& shown, int step) {
+  const ChartNumber number = shown.number + step;
+  if (number < 1 || number > shown.table.count()) {
+    play_end_tone();
+  } else if (!show_chart(shown, number, program.settings)) {
+    message_box(kChartUnreadable, program.buffer);
+  }
+  return ResultNext::stay;
+}
+ResultNext next_chart(ProgramState& program, RawChartShown& shown) {
+  return step_chart(program, shown, 1);
+}
+ResultNext previous_chart(ProgramState& program, RawChartShown& shown) {
+  return step_chart(program, shown, -1);
+}
 
 // --- The flow ------------------------------------------------------------------
 
@@ -137,26 +261,36 @@ void print_pages(long long number, std::string_view file_name, const RecordBytes
   end_print_job();
 }
 
+ResultNext print_shown_chart(ProgramState& program, RawChartShown& shown) {
+  if (printer_ready(kPrinterNotReady, program.buffer)) {
+    print_pages(shown.number, shown.table.file_name(), shown.bytes);
+    show_printer_notice(program.buffer);
+  }
+  return ResultNext::stay;
+}
+
 // F1: the checks in the order of the analysis programs (the chart number,
 // the printer, the table, the number against the count), then the pages.
 Next display_chart(ProgramState& program, int, const std::string&) {
   const int number = chart_number(program.form.value(kNumberField));
   if (number < 1) {
-    message_box(kNumberBelowOne, program.buffer);
+    message_box(kNumberAboveZero, program.buffer);
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
   std::optional<DataTable> table = open_table_for_process(program, {number});
   if (!table) return kGoOn;
-  const std::optional<RecordBytes> bytes = table->read_bytes(number);
-  if (!bytes) {
+  RawChartShown shown{.table = std::move(*table)};
+  if (!show_chart(shown, number, program.settings)) {
     close_all_files();
-    message_box(kUnreadable, program.buffer);
+    message_box(kChartUnreadable, program.buffer);
     return kGoOn;
   }
-  if (program.form.value(kPrinterField) == "Y") print_pages(number, table->file_name(), *bytes);
-  close_all_files();
-  return kGoOn;
+  if (program.form.value(kPrinterField) == "Y") {
+    print_pages(shown.number, shown.table.file_name(), shown.bytes);
+  }
+  run_result_keys(kDisplayScreen, program, shown);
+  return kDone;
 }
 
 constexpr KeyAction kKeys[] = {

@@ -4,6 +4,7 @@
 
 #include "common/lookup.h"
 #include "housegrid/house_grid.h"
+#include "lib/machine.h"
 #include "lib/picture.h"
 #include "lib/sign.h"
 #include "weight/weight.h"
@@ -227,7 +228,10 @@ TableTally tally_table(DataTable& table, const TallyProgress& progress) {
       return tally;
     }
     tally_record(tally, record);
-    if ((number % kProgressRecords == 0 || number == count) && progress && !progress(number)) {
+    if (number % kProgressRecords != 0 && number != count) continue;
+    // A signal that ends the program is heeded here too: nothing is written.
+    stop_if_pending();
+    if (progress && !progress(number)) {
       if (number < count) tally.end = TableTally::End::stopped;
       return tally;
     }

@@ -1,17 +1,25 @@
 #include "weight/weight.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "common/form.h"
+#include "common/help_windows.h"
 #include "common/lookup.h"
 #include "common/module.h"
+#include "common/pager.h"
 #include "common/printer_dialogs.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
+#include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
+#include "lib/sound.h"
+#include "lib/window.h"
 
 namespace quor {
 
@@ -41,16 +49,6 @@ constexpr std::string_view kNumberHelp[] = {
     "may be found by using Option 2 of the Listings",
     "Menu, or hit F3 to have Quor-5.0 find it.",
 };
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
 constexpr std::string_view kPrinterHelp[] = {
     "If you have  a line printer  hooked up to LPT1:",
     "and it's on-line and ready to go, you may put a",
@@ -59,43 +57,40 @@ constexpr std::string_view kPrinterHelp[] = {
     "not send to the printer. You may also print the",
     "weights from the display with the F9 key.",
 };
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number in the first field.",
-};
-
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kNumberField:
       return kNumberHelp;
     case kTableField:
-      return kTableHelp;
+      return kDataTableHelp;
     case kPrinterField:
       return kPrinterHelp;
     default:
-      return kFragmentHelp;
+      return kFragmentHelpOneField;
   }
 }
 
-constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
-constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
-
 std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
+  return only_charts_in_table(count, file_name);
 }
 
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
 
+// Help opens in the label-fragment dialog as on the form.
+constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
+
 constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Weights", 38, 24, 6, kFormKeys},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Weights",
+               .title_column = 38,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kFormKeys},
+    .help = kHelpModeWindow,
     .fields = kWeightFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -106,19 +101,102 @@ constexpr ProgramProfile kProfile{
     .lookup =
         {
             .table_field = kTableField,
-            .empty_table_message = kEmptyTable,
+            .empty_table_message = kEmptyOrNotFound,
+            .after_empty_table = {.field = kTableField, .redraw_current = true},
             .beyond_count_message = beyond_count,
-            .field_after_empty_table = kTableField,
-            .redraw_current_after_check = true,
+            .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
             .dialog_rules = {.space_is_text = false},
-            .dialog_help_on_f4 = true,
-            .dialog_space_help = true,
-            .printer_field = kPrinterField,
-            .printer_not_ready_message = kPrinterNotReady,
+            .dialog_keys = kDialogKeys,
+            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
         },
 };
+
+// --- The running count ----------------------------------------------------------
+
+// While the whole table is read: the records read so far in the work box,
+// under the fields, in 14 on 3; Esc stops the pass, other keys are refused.
+constexpr int kCountRow = 18, kCountColumn = 14;
+constexpr ColourPair kCountColours{.foreground = 14, .background = 3};
+constexpr std::string_view kCountLead = "Reading Record", kCountOf = " Of";
+constexpr std::string_view kCountEsc = ".  Esc Stops.";
+
+// --- The weights on the screen --------------------------------------------------
+
+// The window fills the screen inside its double frame; the lines stand on
+// rows 2 to 22 in 15 on 1, the key bar on row 24; "[ Hit Any Key ]" on the
+// bottom edge between pages.
+constexpr Box kWeightsWindow{.top = 2, .left = 2, .bottom = 24, .right = 79};
+constexpr ColourPair kWeightsColours{.foreground = 15, .background = 1};
+constexpr int kFirstRow = 2, kLineColumn = 4, kLinesOnPage = 21;
+constexpr std::string_view kWeightsTitle = "Weights", kPageLead = ", Page ", kPageOf = " Of ";
+constexpr PagerLook kWeightsPager{.prompt = "[ Hit Any Key ]",
+                                  .row = 25,
+                                  .column = 32,
+                                  .colours = {.foreground = 31, .background = 4},
+                                  .escape_stops = false};
+
+struct WeightsShown {
+  std::vector<std::string> lines;
+  int page = 0;
+  bool leaving = false;  // F2 between pages
+};
+
+ResultNext leave_weights(ProgramState&, WeightsShown& shown) {
+  shown.leaving = true;
+  return ResultNext::leave;
+}
+ResultNext print_weights(ProgramState& program, WeightsShown& shown);
+
+// F2 starts the program over, F9 prints, F10 shells: on the last page, where
+// every other key is refused, and between pages, where any other key goes
+// on to the next page.
+constexpr ResultKey<WeightsShown> kWeightsKeys[] = {
+    {keys::F2, {"F2 ", "- New Chart   "}, leave_weights},
+    {keys::F9, {"F9 ", "- Printer   "}, print_weights},
+    {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell},
+};
+constexpr ResultScreen<WeightsShown> kWeightsScreen{
+    .keys = kWeightsKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::refuse};
+constexpr ResultScreen<WeightsShown> kBetweenPages{
+    .keys = kWeightsKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::leave};
+
+int page_count(const WeightsShown& shown) {
+  return std::max(1, (static_cast<int>(shown.lines.size()) + kLinesOnPage - 1) / kLinesOnPage);
+}
+
+void draw_weights_page(const WeightsShown& shown, const Settings& settings) {
+  std::string title(kWeightsTitle);
+  if (page_count(shown) > 1) {
+    title += std::string(kPageLead) + std::to_string(shown.page + 1) + std::string(kPageOf) +
+             std::to_string(page_count(shown));
+  }
+  show_cursor(false);
+  MAKEWIND(kWeightsWindow.top, kWeightsWindow.left, kWeightsWindow.bottom, kWeightsWindow.right, 2,
+           kWeightsColours.foreground, kWeightsColours.background, 0, 0, title);
+  draw_result_key_bar(kWeightsScreen, settings);
+}
+
+// The lines page by page, then the keys on the last page until F2.
+void show_weights(ProgramState& program, WeightsShown& shown) {
+  draw_weights_page(shown, program.settings);
+  Pager pager(
+      kWeightsPager, kLinesOnPage,
+      [&] {
+        ++shown.page;
+        draw_weights_page(shown, program.settings);
+      },
+      [&] { return run_result_keys(kBetweenPages, program, shown); });
+  for (std::size_t i = 0; i < shown.lines.size(); ++i) {
+    FASTPRT(shown.lines[i], kFirstRow + pager.slot(), kLineColumn,
+            attribute_of(kWeightsColours.foreground, kWeightsColours.background));
+    // No pause after the last line: the keys of the last page follow.
+    if (i + 1 < shown.lines.size()) pager.entry_written();
+    if (shown.leaving) return;
+  }
+  run_result_keys(kWeightsScreen, program, shown);
+}
 
 // --- The flow ------------------------------------------------------------------
 
@@ -134,6 +212,32 @@ void print_lines(const std::vector<std::string>& lines) {
   end_print_job();
 }
 
+ResultNext print_weights(ProgramState& program, WeightsShown& shown) {
+  if (printer_ready(kPrinterNotReady, program.buffer)) {
+    print_lines(shown.lines);
+    show_printer_notice(program.buffer);
+  }
+  return ResultNext::stay;
+}
+
+// The whole table, with the running count; Esc stops it with what was read.
+TableTally weigh_table(DataTable& table) {
+  const std::string of =
+      std::string(kCountOf) + number_text(static_cast<std::int64_t>(table.count()));
+  const int attribute = attribute_of(kCountColours.foreground, kCountColours.background);
+  show_cursor(false);
+  return tally_table(table, [&](ChartNumber read) {
+    FASTPRT(std::string(kCountLead) + number_text(static_cast<std::int64_t>(read)) + of +
+                std::string(kCountEsc),
+            kCountRow, kCountColumn, attribute);
+    for (Key key = INKEY(); !key.empty(); key = INKEY()) {
+      if (key == keys::Escape) return false;
+      FWEET();
+    }
+    return true;
+  });
+}
+
 // F1: the checks in the order of the analysis programs (the printer, the
 // table, the number against the count; 0 weighs the whole table), then the
 // weights.
@@ -142,21 +246,22 @@ Next weigh(ProgramState& program, int, const std::string&) {
   if (!printer_check_at_process(program)) return kGoOn;
   std::optional<DataTable> table = open_table_for_process(program, {number});
   if (!table) return kGoOn;
-  std::vector<std::string> lines;
+  WeightsShown shown;
   if (number == 0) {
-    lines = table_lines(table->file_name(), tally_table(*table, nullptr));
+    shown.lines = table_lines(table->file_name(), weigh_table(*table));
   } else {
     const std::optional<ChartRecord> chart = ReadChart(*table, number);
     if (!chart) {
       close_all_files();
-      message_box(kUnreadable, program.buffer);
+      message_box(kChartUnreadable, program.buffer);
       return kGoOn;
     }
-    lines = balance_lines(number, *chart);
+    shown.lines = balance_lines(number, *chart);
   }
   close_all_files();
-  if (program.form.value(kPrinterField) == "Y") print_lines(lines);
-  return kGoOn;
+  if (program.form.value(kPrinterField) == "Y") print_lines(shown.lines);
+  show_weights(program, shown);
+  return kDone;
 }
 
 constexpr KeyAction kKeys[] = {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "lib/sound.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
 #include "three/three.h"
@@ -117,6 +118,114 @@ TEST(ThreeSession, PrintsTheThreePages) {
             std::string::npos);
   EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 3);
   EXPECT_EQ(job.back(), '\f');
+}
+
+// The display of chart `number` of the demo table after F1, then `keys`.
+class ThreeDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override { set_up_demo(session); }
+  void show(const std::string& number, const std::vector<std::string>& keys) {
+    type_all(machine(), {number, keys::Enter.text(), keys::F1.text()});
+    type_all(machine(), keys);
+    ASSERT_EQ(session.run(run_three).why, Why::script_exhausted);
+  }
+  platform::HeadlessBackend& machine() { return session.backend(); }
+  int sounds_of(const std::vector<ToneStep>& steps) {
+    int count = 0;
+    for (const auto& sound : machine().sounds()) count += sound.steps == steps;
+    return count;
+  }
+  std::string title() const { return session.text(1, 3, 76); }
+  Session session;
+};
+
+TEST_F(ThreeDisplay, ShowsTheFieldsPageFirst) {
+  show("2", {});
+  EXPECT_NE(title().find("Raw Chart 2 Of DEMO.DAT, Page 1 Of 3: The Fields"), std::string::npos)
+      << title();
+  EXPECT_EQ(session.text(2, 3, 47), "Field        At  Bytes                    Value");
+  EXPECT_EQ(session.attribute(2, 3), 0x1e);  // the headings in 14 on 1
+  EXPECT_EQ(session.text(3, 3, 43), "Name          0  30 Bytes                 \"");
+  EXPECT_EQ(session.attribute(3, 3), 0x1f);
+  EXPECT_EQ(session.text(24, 3, 77),
+            "PgDn/PgUp - Page  \x1b \x1a - Chart  F2 - New Chart  F9 - Print  F10 - Shell To DOS");
+  EXPECT_EQ(session.attribute(24, 3), 0x1e);
+  EXPECT_EQ(session.attribute(24, 13), 0x1f);
+  EXPECT_TRUE(machine().printer_jobs().empty());
+}
+
+// PgDn and PgUp go through the pages part by part; past either end the end
+// tone sounds and the screen stays.
+TEST_F(ThreeDisplay, PagesTurnPartByPartAndStopAtTheEnds) {
+  const std::string down = keys::PageDown.text(), up = keys::PageUp.text();
+  struct Case {
+    std::vector<std::string> keys;
+    const char* title;
+    const char* first_line;  // row 3
+    int end_tones;
+  };
+  const Case cases[] = {
+      {{up}, "Page 1 Of 3: The Fields", "Name ", 1},
+      {{down}, "Page 2 Of 3: The Placements, Part 1 Of 2", "Sun  344.26196", 0},
+      {{down, down}, "Page 2 Of 3: The Placements, Part 2 Of 2", "Apo  137.8114", 0},
+      {{down, down, down}, "Page 3 Of 3: The 400 Bytes, Part 1 Of 2", "  0  45 44 49 4E", 0},
+      {{down, down, down, down, down}, "Page 3 Of 3: The 400 Bytes, Part 2 Of 2", "320  ", 1},
+      {{down, down, down, up}, "Page 2 Of 3: The Placements, Part 2 Of 2", "Apo  137.8114", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Session one;
+    set_up_demo(one);
+    type_all(one.backend(), {"2", keys::Enter.text(), keys::F1.text()});
+    type_all(one.backend(), c.keys);
+    ASSERT_EQ(one.run(run_three).why, Why::script_exhausted);
+    EXPECT_NE(one.text(1, 3, 76).find(c.title), std::string::npos) << one.text(1, 3, 76);
+    EXPECT_EQ(one.text(3, 3, static_cast<int>(std::string(c.first_line).size())), c.first_line);
+    int end_tones = 0;
+    for (const auto& sound : one.backend().sounds()) end_tones += sound.steps == end_tone_steps();
+    EXPECT_EQ(end_tones, c.end_tones);
+  }
+}
+
+// The cursor keys show the chart before or after on the same page; before
+// the first and after the last the end tone sounds.
+TEST_F(ThreeDisplay, CursorKeysGoToTheChartsBesideIt) {
+  show("15", {keys::PageDown.text(), keys::Right.text(), keys::Right.text()});
+  EXPECT_NE(title().find("Raw Chart 16 Of DEMO.DAT, Page 2 Of 3"), std::string::npos) << title();
+  EXPECT_EQ(sounds_of(end_tone_steps()), 1);
+
+  Session first;
+  set_up_demo(first);
+  type_all(first.backend(),
+           {"2", keys::Enter.text(), keys::F1.text(), keys::Left.text(), keys::Left.text()});
+  ASSERT_EQ(first.run(run_three).why, Why::script_exhausted);
+  EXPECT_NE(first.text(1, 3, 76).find("Raw Chart 1 Of DEMO.DAT, Page 1"), std::string::npos);
+  EXPECT_EQ(first.text(3, 3, 49), "Name          0  30 Bytes                 \"LONDON");
+}
+
+TEST_F(ThreeDisplay, OtherKeysAreRefusedAndF2StartsOver) {
+  show("3", {"x", keys::Enter.text(), keys::F5.text(), keys::Up.text(), keys::F2.text()});
+  EXPECT_EQ(sounds_of(fweet_steps()), 4);
+  EXPECT_EQ(session.text(10, 20, 19), "Chart Number:     0");
+  EXPECT_EQ(session.text(13, 17, 25), "Data Table Name: DEMO    ");
+}
+
+// F9 prints the chart on the screen, after the cursor keys too; a printer
+// that is not ready says so and nothing is printed.
+TEST_F(ThreeDisplay, F9PrintsTheChartShown) {
+  show("3", {keys::Right.text(), keys::F9.text()});
+  ASSERT_EQ(machine().printer_jobs().size(), 1u);
+  const std::string& job = machine().printer_jobs()[0];
+  EXPECT_EQ(job.rfind("Raw Chart 4 Of DEMO.DAT, Page 1 Of 3: The Fields\r\n", 0), 0u);
+  EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 3);
+
+  Session not_ready;
+  set_up_demo(not_ready);
+  not_ready.backend().set_printer_status(platform::kPrinterNotSelected);
+  type_all(not_ready.backend(), {"3", keys::Enter.text(), keys::F1.text(), keys::F9.text()});
+  ASSERT_EQ(not_ready.run(run_three).why, Why::script_exhausted);
+  EXPECT_TRUE(not_ready.backend().printer_jobs().empty());
+  EXPECT_EQ(not_ready.text(12, 20, 30), "Printer Does Not Report Ready.");
 }
 
 }  // namespace

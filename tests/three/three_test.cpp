@@ -15,7 +15,7 @@
 
 #include "lib/characters.h"
 #include "lib/picture.h"
-#include "six/six.h"
+#include "calculation/chart.h"
 #include "tests/two/table_bytes.h"
 
 namespace quor {
@@ -409,7 +409,7 @@ TEST(JulianDay, UniversalTimeOfKnownDays) {
 // A chart the calculation saved: the Julian day of its Greenwich moment, the
 // ayanamsa of a sidereal chart and the ARMC.
 TEST(RawPages, AChartTheCalculationSavedShowsItsUniversalTime) {
-  six::BirthData data;
+  calculation::BirthData data;
   data.name = "MIDDAY IN NEW YORK";
   data.year = 1985;
   data.month = 5;
@@ -417,10 +417,13 @@ TEST(RawPages, AChartTheCalculationSavedShowsItsUniversalTime) {
   data.clock = 7 * 3600 + 30 * 60;  // 7:30 local time, 5 hours West
   data.zone = 5;
   data.sidereal = true;
-  six::ChartPositions positions;
+  calculation::ChartPositions positions;
+  positions.julian_day = data.julian_day();
   positions.ayanamsa = 23.65;
   positions.armc = 187.5;  // 12 hours 30 minutes of sidereal time
-  const RecordBytes bytes = encode_chart(six::chart_record(data, positions));
+  const ChartRecord chart = calculation::chart_record(data, positions);
+  ASSERT_TRUE(calculation::written_by_calculation(chart));
+  const RecordBytes bytes = encode_chart(chart);
   const std::vector<std::string> lines = field_page(bytes).lines;
   const std::string under = std::string(42, ' ');
   auto after = [&](const std::string& field) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "lib/sound.h"
 #include "tests/support/session.h"
 #include "weight/weight.h"
 
@@ -102,6 +103,97 @@ TEST(WeightSession, PrintsOneChartOrTheWholeTable) {
                 0u);
     }
   }
+}
+
+std::string row_of(const platform::DisplayMemory& display, int row) {
+  std::string text;
+  for (int column = 0; column < 80; ++column) {
+    text += static_cast<char>(display[static_cast<std::size_t>((row - 1) * 80 + column)].character);
+  }
+  return text;
+}
+
+class WeightDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override { set_up_demo(session); }
+  platform::HeadlessBackend& machine() { return session.backend(); }
+  void weigh(const std::string& number, const std::vector<std::string>& keys) {
+    type_all(machine(), {number, keys::Enter.text(), keys::F1.text()});
+    type_all(machine(), keys);
+    ASSERT_EQ(session.run(run_weight).why, Why::script_exhausted);
+  }
+  std::string title() const { return session.text(1, 3, 76); }
+  int error_sounds() {
+    int count = 0;
+    for (const auto& sound : machine().sounds()) count += sound.steps == fweet_steps();
+    return count;
+  }
+  Session session;
+};
+
+// A chart's weights take two pages: "[ Hit Any Key ]" between them, then
+// the keys of the last page.
+TEST_F(WeightDisplay, OneChartPageByPage) {
+  weigh("1", {});
+  EXPECT_NE(title().find("Weights, Page 1 Of 2"), std::string::npos) << title();
+  EXPECT_EQ(session.text(2, 4, 35), "Chart     1: LONDON NOON 1 JAN 1950");
+  EXPECT_EQ(session.attribute(2, 4), 0x1f);
+  EXPECT_EQ(session.text(25, 32, 15), "[ Hit Any Key ]");
+  EXPECT_EQ(session.text(24, 16, 50), "F2 - New Chart   F9 - Printer   F10 - Shell To DOS");
+
+  TableOpening demo = OpenTable("DEMO.DAT");
+  ASSERT_TRUE(demo.ok());
+  const std::vector<std::string> lines = balance_lines(1, *demo.table.read(1));
+  demo.table.close();
+  ASSERT_GT(lines.size(), 21u);
+  Session again;
+  set_up_demo(again);
+  type_all(again.backend(), {"1", keys::Enter.text(), keys::F1.text(), "x", "y", keys::F9.text()});
+  ASSERT_EQ(again.run(run_weight).why, Why::script_exhausted);
+  EXPECT_NE(again.text(1, 3, 76).find("Weights, Page 2 Of 2"), std::string::npos);
+  EXPECT_EQ(again.text(2, 4, static_cast<int>(lines[21].size())), lines[21]);
+  EXPECT_EQ(again.text(25, 32, 15).find("Hit Any Key"), std::string::npos);
+  // On the last page a key that is none of the bar's is refused.
+  int refused = 0;
+  for (const auto& sound : again.backend().sounds()) refused += sound.steps == fweet_steps();
+  EXPECT_EQ(refused, 1);
+  ASSERT_EQ(again.backend().printer_jobs().size(), 1u);
+  EXPECT_EQ(again.backend().printer_jobs()[0], job_of(lines));
+}
+
+TEST_F(WeightDisplay, F2BetweenPagesStartsOver) {
+  weigh("1", {keys::F2.text()});
+  EXPECT_EQ(session.text(10, 17, 29), "Chart Number (0 = All):     0");
+  EXPECT_EQ(session.text(5, 11, 61), std::string(27, ' ') + "Weights" + std::string(27, ' '));
+}
+
+// A table of 1,000,000 records (the demo charts, then empty slots): Esc
+// during the pass stops it at the next running count; the weights of what
+// was read are shown, marked as partial, and the keys answer as ever.
+// Another key there is refused and the pass goes on.
+TEST_F(WeightDisplay, EscStopsTheWholeTableWithAPartialTotal) {
+  std::filesystem::resize_file(session.directory() / "DEMO.DAT", 400000000);
+  weigh("0", {"x", keys::Escape.text(), keys::F9.text(), keys::F2.text()});
+  ASSERT_EQ(error_sounds(), 1);
+  EXPECT_EQ(row_of(machine().sounds()[0].display, 18).substr(13, 43),
+            "Reading Record 4096 Of 1000000.  Esc Stops.");
+  ASSERT_EQ(machine().printer_jobs().size(), 1u);
+  const std::string& job = machine().printer_jobs()[0];
+  EXPECT_EQ(job.rfind("Weights Of DEMO.DAT\r\n"
+                      "Charts Read: 16   Empty Slots Skipped: 4080\r\n"
+                      "Partial: Stopped By Esc After 4096 Records.\r\n",
+                      0),
+            0u)
+      << job;
+  // F2 went back to the form.
+  EXPECT_EQ(session.text(10, 17, 29), "Chart Number (0 = All):     0");
+}
+
+TEST_F(WeightDisplay, TheWholeDemoTable) {
+  weigh("0", {});
+  EXPECT_EQ(session.text(2, 4, 19), "Weights Of DEMO.DAT");
+  EXPECT_EQ(session.text(3, 4, 40), "Charts Read: 16   Empty Slots Skipped: 0");
+  EXPECT_EQ(session.text(5, 4, 57), "Pla  AR  TA  GE  CA  LE  VI  LI  SC  SA  CP  AQ  PI Total");
 }
 
 }  // namespace
