@@ -78,18 +78,6 @@ constexpr double kUnixEpochJulianDay = 2440587.5;
 
 // --- Helpers ----------------------------------------------------------------
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
-std::string right_aligned(std::string_view text, std::size_t width) {
-  std::string out;
-  if (text.size() < width) out.assign(width - text.size(), ' ');
-  return out += text;
-}
-
 std::string hex_bytes(const std::uint8_t* bytes, int count) {
   std::string out;
   char two[4];
@@ -161,10 +149,9 @@ std::string field_bytes(const RecordBytes& bytes, const RecordField& field) {
 
 std::string field_line(std::string_view name, std::string_view offset, std::string_view hex,
                        std::string_view value) {
-  return remove_trailing_blanks(padded(name, kFieldNameWidth) +
-                                right_aligned(offset, kOffsetWidth) + std::string(kColumnGap) +
-                                padded(hex, kBytesWidth) + std::string(kColumnGap) +
-                                std::string(value));
+  return remove_trailing_blanks(pad_right(name, kFieldNameWidth) + pad_left(offset, kOffsetWidth) +
+                                std::string(kColumnGap) + pad_right(hex, kBytesWidth) +
+                                std::string(kColumnGap) + std::string(value));
 }
 
 // A line under a field's value that says what it stands for.
@@ -284,12 +271,12 @@ RawPage placement_page(const RecordBytes& bytes) {
     const std::uint8_t* stored = bytes.data() + kPlacementOffset + 4 * (k - 1);
     const std::string value = single_value_text(stored);
     std::string line = std::string(kPlacementNames[static_cast<std::size_t>(k)]) +
-                       std::string(kColumnGap) + padded(value, kValueWidth) +
+                       std::string(kColumnGap) + pad_right(value, kValueWidth) +
                        std::string(kColumnGap) +
-                       padded(sign_text(mbf_single_to_float(stored)), kSignWidth);
+                       pad_right(sign_text(mbf_single_to_float(stored)), kSignWidth);
     if (k <= kBodyCount) {
       const std::uint8_t* aux = bytes.data() + kBodyAuxOffset + 4 * (k - 1);
-      line += std::string(kColumnGap) + padded(single_value_text(aux), kValueWidth) +
+      line += std::string(kColumnGap) + pad_right(single_value_text(aux), kValueWidth) +
               std::string(kColumnGap) + byte_text(bytes[kRetroFlagOffset + k - 1]);
     }
     page.lines.push_back(remove_trailing_blanks(line));
@@ -302,8 +289,8 @@ RawPage dump_page(const RecordBytes& bytes) {
   constexpr int kHalf = kDumpBytesPerLine / 2;
   for (int offset = 0; offset < kRecordLength; offset += kDumpBytesPerLine) {
     const std::uint8_t* line = bytes.data() + offset;
-    std::string text = right_aligned(std::to_string(offset), kOffsetWidth) +
-                       std::string(kColumnGap) + hex_bytes(line, kHalf) + std::string(kColumnGap) +
+    std::string text = pad_left(std::to_string(offset), kOffsetWidth) + std::string(kColumnGap) +
+                       hex_bytes(line, kHalf) + std::string(kColumnGap) +
                        hex_bytes(line + kHalf, kHalf) + std::string(kColumnGap);
     text.append(reinterpret_cast<const char*>(line), kDumpBytesPerLine);
     page.lines.push_back(remove_trailing_blanks(text));

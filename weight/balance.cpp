@@ -85,24 +85,12 @@ std::string point_list(const std::vector<int>& points) {
   return out;
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-  std::string out(text);
-  if (out.size() < width) out.append(width - out.size(), ' ');
-  return out;
-}
-
-std::string right_aligned(std::string_view text, std::size_t width) {
-  std::string out;
-  if (text.size() < width) out.assign(width - text.size(), ' ');
-  return out += text;
-}
-
 void add_tallies(std::vector<std::string>& lines, std::span<const Tally> tallies,
                  std::span<const std::string_view> names) {
   for (std::size_t i = 0; i < tallies.size(); ++i) {
     const Tally& tally = tallies[i];
     lines.push_back(remove_trailing_blanks(
-        padded(std::string(kIndent) + std::string(names[i]), kLabelWidth) +
+        pad_right(std::string(kIndent) + std::string(names[i]), kLabelWidth) +
         print_using(kCountPicture, {tally.count, tally.score}) + point_list(tally.points)));
   }
 }
@@ -305,18 +293,18 @@ void add_sign_table(std::vector<std::string>& lines, const TableTally& tally) {
     const bool with_total = last == kSignCount;
     std::string heading(kPointColumn);
     for (int sign = first; sign < last; ++sign) {
-      heading += right_aligned(kSignNames[static_cast<std::size_t>(sign)], column);
+      heading += pad_left(kSignNames[static_cast<std::size_t>(sign)], column);
     }
-    if (with_total) heading += right_aligned(kTotalColumn, total_column);
+    if (with_total) heading += pad_left(kTotalColumn, total_column);
     if (first > 0) lines.emplace_back();
     lines.push_back(heading);
     for (int point = 0; point < kWeighedCount; ++point) {
       const auto& row = tally.in_sign[static_cast<std::size_t>(point)];
       std::string line = abbreviation(kWeighedPlacements[static_cast<std::size_t>(point)]);
       for (int sign = first; sign < last; ++sign) {
-        line += right_aligned(std::to_string(row[static_cast<std::size_t>(sign)]), column);
+        line += pad_left(std::to_string(row[static_cast<std::size_t>(sign)]), column);
       }
-      if (with_total) line += right_aligned(std::to_string(tally.point_total(point)), total_column);
+      if (with_total) line += pad_left(std::to_string(tally.point_total(point)), total_column);
       lines.push_back(line);
     }
   }
@@ -327,9 +315,9 @@ void add_totals(std::vector<std::string>& lines, const std::string_view (&names)
                 const std::array<std::int64_t, N>& counts,
                 const std::array<std::int64_t, N>& scores) {
   for (std::size_t i = 0; i < N; ++i) {
-    lines.push_back(padded(std::string(kIndent) + std::string(names[i]), kTotalsLabelWidth) +
-                    right_aligned(std::to_string(counts[i]), kTotalsNumberWidth) +
-                    right_aligned(std::to_string(scores[i]), kTotalsNumberWidth));
+    lines.push_back(pad_right(std::string(kIndent) + std::string(names[i]), kTotalsLabelWidth) +
+                    pad_left(std::to_string(counts[i]), kTotalsNumberWidth) +
+                    pad_left(std::to_string(scores[i]), kTotalsNumberWidth));
   }
 }
 
@@ -348,9 +336,9 @@ std::vector<std::string> table_lines(std::string_view file_name, const TableTall
   lines.emplace_back();
   add_sign_table(lines, tally);
   lines.emplace_back();
-  lines.push_back(padded(kTotalsHeading, kTotalsLabelWidth) +
-                  right_aligned(kCountColumn, kTotalsNumberWidth) +
-                  right_aligned(kScoreColumn, kTotalsNumberWidth));
+  lines.push_back(pad_right(kTotalsHeading, kTotalsLabelWidth) +
+                  pad_left(kCountColumn, kTotalsNumberWidth) +
+                  pad_left(kScoreColumn, kTotalsNumberWidth));
   add_totals(lines, kElementNames, tally.element_counts(), tally.element_scores());
   add_totals(lines, kModalityNames, tally.modality_counts(), tally.modality_scores());
   lines.emplace_back(kWeightsNote);

@@ -17,26 +17,9 @@ namespace keys = platform::keys;
 using testing::Session;
 using Why = platform::ProgramStopped::Why;
 
-// The demo table as DEMO, the configured default; keys as texts or in
-// their DOS form.
-void set_up_demo(Session& session) {
-  session.write_config("DEMO", 'N');
-  std::filesystem::copy_file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT",
-                             session.directory() / "DEMO.DAT");
-}
-void type_all(platform::HeadlessBackend& machine, const std::vector<std::string>& typed) {
-  for (const std::string& text : typed) {
-    if (text.size() > 1 && text[0] != '\0') {
-      machine.type_text(text);
-    } else {
-      machine.type(platform::Key(text));
-    }
-  }
-}
-
 TEST(ThreeSession, FormStartsWithTheDefaultTable) {
   Session session;
-  set_up_demo(session);
+  session.use_demo_table();
   EXPECT_EQ(session.run(run_three).why, Why::script_exhausted);
   EXPECT_EQ(session.text(5, 11, 61),
             std::string(22, ' ') + "Display Raw Chart" + std::string(22, ' '));
@@ -74,10 +57,10 @@ TEST(ThreeSession, ChecksComeInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session session;
-    set_up_demo(session);
+    session.use_demo_table();
     auto& machine = session.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    type_all(machine, c.typed);
+    session.type_all(c.typed);
     EXPECT_EQ(session.run(run_three).why, Why::script_exhausted);
     EXPECT_EQ(session.text(12, 20, 44), c.message);
     EXPECT_FALSE(session.has_file("NOPE.DAT"));
@@ -87,7 +70,7 @@ TEST(ThreeSession, ChecksComeInTheirOrder) {
 
 TEST(ThreeSession, F3FindsTheChartByItsLabel) {
   Session session;
-  set_up_demo(session);
+  session.use_demo_table();
   session.backend().type(keys::Down);
   session.backend().type(keys::F3);
   session.backend().type_text("PARIS");
@@ -100,9 +83,9 @@ TEST(ThreeSession, F3FindsTheChartByItsLabel) {
 // "Y" on the form prints the three pages, each ending with a form feed.
 TEST(ThreeSession, PrintsTheThreePages) {
   Session session;
-  set_up_demo(session);
-  type_all(session.backend(),
-           {"2", keys::Enter.text(), keys::Enter.text(), "Y", keys::Enter.text(), keys::F1.text()});
+  session.use_demo_table();
+  session.type_all(
+      {"2", keys::Enter.text(), keys::Enter.text(), "Y", keys::Enter.text(), keys::F1.text()});
   EXPECT_EQ(session.run(run_three).why, Why::script_exhausted);
   ASSERT_EQ(session.backend().printer_jobs().size(), 1u);
   const std::string& job = session.backend().printer_jobs()[0];
@@ -123,10 +106,10 @@ TEST(ThreeSession, PrintsTheThreePages) {
 // The display of chart `number` of the demo table after F1, then `keys`.
 class ThreeDisplay : public ::testing::Test {
  protected:
-  void SetUp() override { set_up_demo(session); }
+  void SetUp() override { session.use_demo_table(); }
   void show(const std::string& number, const std::vector<std::string>& keys) {
-    type_all(machine(), {number, keys::Enter.text(), keys::F1.text()});
-    type_all(machine(), keys);
+    session.type_all({number, keys::Enter.text(), keys::F1.text()});
+    session.type_all(keys);
     ASSERT_EQ(session.run(run_three).why, Why::script_exhausted);
   }
   platform::HeadlessBackend& machine() { return session.backend(); }
@@ -175,9 +158,9 @@ TEST_F(ThreeDisplay, PagesTurnPartByPartAndStopAtTheEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     Session one;
-    set_up_demo(one);
-    type_all(one.backend(), {"2", keys::Enter.text(), keys::F1.text()});
-    type_all(one.backend(), c.keys);
+    one.use_demo_table();
+    one.type_all({"2", keys::Enter.text(), keys::F1.text()});
+    one.type_all(c.keys);
     ASSERT_EQ(one.run(run_three).why, Why::script_exhausted);
     EXPECT_NE(one.text(1, 3, 76).find(c.title), std::string::npos) << one.text(1, 3, 76);
     EXPECT_EQ(one.text(3, 3, static_cast<int>(std::string(c.first_line).size())), c.first_line);
@@ -195,9 +178,8 @@ TEST_F(ThreeDisplay, CursorKeysGoToTheChartsBesideIt) {
   EXPECT_EQ(sounds_of(end_tone_steps()), 1);
 
   Session first;
-  set_up_demo(first);
-  type_all(first.backend(),
-           {"2", keys::Enter.text(), keys::F1.text(), keys::Left.text(), keys::Left.text()});
+  first.use_demo_table();
+  first.type_all({"2", keys::Enter.text(), keys::F1.text(), keys::Left.text(), keys::Left.text()});
   ASSERT_EQ(first.run(run_three).why, Why::script_exhausted);
   EXPECT_NE(first.text(1, 3, 76).find("Raw Chart 1 Of DEMO.DAT, Page 1"), std::string::npos);
   EXPECT_EQ(first.text(3, 3, 49), "Name          0  30 Bytes                 \"LONDON");
@@ -220,9 +202,9 @@ TEST_F(ThreeDisplay, F9PrintsTheChartShown) {
   EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 3);
 
   Session not_ready;
-  set_up_demo(not_ready);
+  not_ready.use_demo_table();
   not_ready.backend().set_printer_status(platform::kPrinterNotSelected);
-  type_all(not_ready.backend(), {"3", keys::Enter.text(), keys::F1.text(), keys::F9.text()});
+  not_ready.type_all({"3", keys::Enter.text(), keys::F1.text(), keys::F9.text()});
   ASSERT_EQ(not_ready.run(run_three).why, Why::script_exhausted);
   EXPECT_TRUE(not_ready.backend().printer_jobs().empty());
   EXPECT_EQ(not_ready.text(12, 20, 30), "Printer Does Not Report Ready.");

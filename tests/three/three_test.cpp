@@ -13,9 +13,10 @@
 #include <random>
 #include <sstream>
 
+#include "calculation/chart.h"
 #include "lib/characters.h"
 #include "lib/picture.h"
-#include "calculation/chart.h"
+#include "tests/support/chart_names.h"
 #include "tests/two/table_bytes.h"
 
 namespace quor {
@@ -24,12 +25,8 @@ namespace {
 using testing::mbf_double_value;
 using testing::mbf_single_value;
 
-constexpr const char* kAbbreviations[33] = {
-    "",    "Sun", "Mer", "Ven", "Mar", "Jup", "Sat", "Ura", "Nep", "Plu", "Moo",
-    "Nod", "Jun", "Cer", "Pal", "Ves", "Chi", "Cup", "Had", "Zeu", "Kro", "Apo",
-    "Adm", "Vul", "Pos", "Asc", "2nd", "3rd", "4th", "5th", "6th", "Vtx", "M.C"};
-constexpr const char* kSigns[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
-                                    "LI", "SC", "SA", "CP", "AQ", "PI"};
+using testing::kAbbreviations;
+using testing::kSigns;
 
 std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

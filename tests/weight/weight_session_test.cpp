@@ -15,24 +15,9 @@ namespace keys = platform::keys;
 using testing::Session;
 using Why = platform::ProgramStopped::Why;
 
-void set_up_demo(Session& session) {
-  session.write_config("DEMO", 'N');
-  std::filesystem::copy_file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT",
-                             session.directory() / "DEMO.DAT");
-}
-void type_all(platform::HeadlessBackend& machine, const std::vector<std::string>& typed) {
-  for (const std::string& text : typed) {
-    if (text.size() > 1 && text[0] != '\0') {
-      machine.type_text(text);
-    } else {
-      machine.type(platform::Key(text));
-    }
-  }
-}
-
 TEST(WeightSession, FormStartsWithTheDefaultTable) {
   Session session;
-  set_up_demo(session);
+  session.use_demo_table();
   EXPECT_EQ(session.run(run_weight).why, Why::script_exhausted);
   EXPECT_EQ(session.text(5, 11, 61), std::string(27, ' ') + "Weights" + std::string(27, ' '));
   EXPECT_EQ(session.text(24, 6, 69),
@@ -66,10 +51,10 @@ TEST(WeightSession, ChecksComeInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session session;
-    set_up_demo(session);
+    session.use_demo_table();
     auto& machine = session.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    type_all(machine, c.typed);
+    session.type_all(c.typed);
     EXPECT_EQ(session.run(run_weight).why, Why::script_exhausted);
     EXPECT_EQ(session.text(12, 20, 44), c.message);
     EXPECT_FALSE(session.has_file("NOPE.DAT"));
@@ -87,9 +72,9 @@ TEST(WeightSession, PrintsOneChartOrTheWholeTable) {
   for (const char* number : {"5", "0"}) {
     SCOPED_TRACE(number);
     Session session;
-    set_up_demo(session);
-    type_all(session.backend(), {number, keys::Enter.text(), keys::Enter.text(), "Y",
-                                 keys::Enter.text(), keys::F1.text()});
+    session.use_demo_table();
+    session.type_all(
+        {number, keys::Enter.text(), keys::Enter.text(), "Y", keys::Enter.text(), keys::F1.text()});
     EXPECT_EQ(session.run(run_weight).why, Why::script_exhausted);
     ASSERT_EQ(session.backend().printer_jobs().size(), 1u);
     const std::string& job = session.backend().printer_jobs()[0];
@@ -115,11 +100,11 @@ std::string row_of(const platform::DisplayMemory& display, int row) {
 
 class WeightDisplay : public ::testing::Test {
  protected:
-  void SetUp() override { set_up_demo(session); }
+  void SetUp() override { session.use_demo_table(); }
   platform::HeadlessBackend& machine() { return session.backend(); }
   void weigh(const std::string& number, const std::vector<std::string>& keys) {
-    type_all(machine(), {number, keys::Enter.text(), keys::F1.text()});
-    type_all(machine(), keys);
+    session.type_all({number, keys::Enter.text(), keys::F1.text()});
+    session.type_all(keys);
     ASSERT_EQ(session.run(run_weight).why, Why::script_exhausted);
   }
   std::string title() const { return session.text(1, 3, 76); }
@@ -147,8 +132,8 @@ TEST_F(WeightDisplay, OneChartPageByPage) {
   demo.table.close();
   ASSERT_GT(lines.size(), 21u);
   Session again;
-  set_up_demo(again);
-  type_all(again.backend(), {"1", keys::Enter.text(), keys::F1.text(), "x", "y", keys::F9.text()});
+  again.use_demo_table();
+  again.type_all({"1", keys::Enter.text(), keys::F1.text(), "x", "y", keys::F9.text()});
   ASSERT_EQ(again.run(run_weight).why, Why::script_exhausted);
   EXPECT_NE(again.text(1, 3, 76).find("Weights, Page 2 Of 2"), std::string::npos);
   EXPECT_EQ(again.text(2, 4, static_cast<int>(lines[21].size())), lines[21]);
