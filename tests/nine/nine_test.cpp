@@ -464,11 +464,19 @@ TEST_F(ExportTest, AFailedExportKeepsTheEarlierFile) {
 // A stop signal that comes in while a large table is exported ends the
 // program before the next chart: the earlier export stays as it was and
 // the temporary file has gone. The program asked once a chart up to there.
+// The charts are chosen: the first, the second, one after the first
+// megabyte of lines has gone to the temporary file, and the last.
 TEST(ExportStop, AStopDuringTheExportKeepsTheEarlierFile) {
-  constexpr int kCharts = 600;
+  constexpr int kCharts = 3000;
+  const std::string bytes = testing::chart_bytes(varied_chart());
+  RecordBytes record{};
+  std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(record.data()));
+  std::string line;
+  append_export_line(decode_chart(record), line);
+  ASSERT_GT(line.size() * 2500, std::size_t{1} << 20) << "2,500 lines must pass a megabyte";
   const std::string table = table_of(std::vector<TestChart>(kCharts, varied_chart()));
   for (const int signal_number : {SIGTERM, SIGHUP}) {
-    for (const long long charts_done : {0LL, 1LL, 250LL, kCharts - 1LL}) {
+    for (const long long charts_done : {0LL, 1LL, 2500LL, kCharts - 1LL}) {
       SCOPED_TRACE(std::to_string(signal_number) + " after " + std::to_string(charts_done));
       Session session;
       session.write_config("T", 'N');
