@@ -23,7 +23,7 @@ TEST(NineEndToEnd, DemoTableExportedAndBackToTheMenu) {
   tmux.send_key("5");
   ASSERT_TRUE(tmux.wait_for_text("Convert Data Table")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("File To Save It As:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(12, 26, 20), "Data Table: DEMO    ");
 
   tmux.send_key("Enter");
@@ -44,7 +44,7 @@ TEST(NineEndToEnd, DemoTableExportedAndBackToTheMenu) {
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
   tmux.send_key("x");  // closes the message
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
   EXPECT_FALSE(tmux.dead());

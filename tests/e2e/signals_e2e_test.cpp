@@ -80,7 +80,8 @@ class ExportKillTrials : public ::testing::Test {
   }
 
   // Starts trial n and types the export of BIG to X.ASC; returns NINE's
-  // process number.
+  // process number once NINE has read the keys (a key left unread would be
+  // typed into the next trial's NINE).
   pid_t start_export(int n) {
     dir_.write_file("go." + std::to_string(n), "");
     const std::string pid_file = "pid." + std::to_string(n);
@@ -91,6 +92,7 @@ class ExportKillTrials : public ::testing::Test {
     tmux_->send_text("X");
     tmux_->send_key("Enter");
     tmux_->send_key("F1");
+    EXPECT_TRUE(tmux_->wait_until_keys_read()) << tmux_->screen();
     return pid;
   }
 
@@ -101,9 +103,9 @@ class ExportKillTrials : public ::testing::Test {
     if (!dir_.has_file(status_file)) return "";
     std::string status = dir_.read_file(status_file);
     while (!status.empty() && status.back() == '\n') status.pop_back();
-    EXPECT_TRUE(tmux_->wait_for(
-        [&] { return tmux_->screen().find("File To Save It As:") == std::string::npos; }))
-        << tmux_->screen();
+    EXPECT_TRUE(tmux_->wait_for([&] {
+      return tmux_->screen().find("File To Save It As:") == std::string::npos;
+    })) << tmux_->screen();
     return status;
   }
 
@@ -119,7 +121,7 @@ class ExportKillTrials : public ::testing::Test {
     }
   }
 
-  // Signals sent at assorted moments after F1: at once, or a few
+  // Signals sent at assorted moments after F1 was read: at once, or a few
   // milliseconds on. Only what holds at any speed is asserted.
   void run_trials(Kill kill) {
     dir_.write_file("trials.sh", trial_script(""));
@@ -167,8 +169,7 @@ class ExportKillTrials : public ::testing::Test {
       SCOPED_TRACE("trial " + std::to_string(n));
       dir_.write_file("X.ASC", kEarlier);
       start_export(n);
-      ASSERT_TRUE(tmux_->wait_for_text("The Output File Could Not Be Written."))
-          << tmux_->screen();
+      ASSERT_TRUE(tmux_->wait_for_text("The Output File Could Not Be Written.")) << tmux_->screen();
       EXPECT_EQ(dir_.read_file("X.ASC"), kEarlier);
       kill_at(n, SIGTERM);
       EXPECT_EQ(finish(n), "143");
@@ -254,7 +255,9 @@ TEST_F(ExportKillTrials, TheNextStartRemovesWhatSigkillLeft) {
 
 // PERSET makes user.def at its start when there is none; under a file-size
 // limit of 0 that fails, the form comes up all the same, and saving says
-// it could not. F2 leaves with the line settings as they were.
+// it could not. F2 leaves with the line settings as they were. (Under the
+// limit the program cannot report its key waits: the test waits for what
+// the screen shows.)
 TEST(PersetUnderAFileSizeLimit, StartsAndReportsTheFailedSave) {
   if (!suite_has("PERSET.EXE")) GTEST_SKIP() << "PERSET is not staged in " << suite_directory();
   WorkDirectory dir;
@@ -265,16 +268,16 @@ TEST(PersetUnderAFileSizeLimit, StartsAndReportsTheFailedSave) {
                    "sh -c 'echo $$ > pid; ulimit -f 0; exec ./PERSET.EXE'; echo \"EXIT $?\"; "
                    "stty -a > after.txt; echo DONE; exec sleep 600");
   ASSERT_TRUE(tmux.wait_for_text("Default Uranians YN:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
   tmux.send_key("F1");
-  ASSERT_TRUE(tmux.wait_for_text("The Defaults Could Not Be Saved In user.def."))
-      << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for_text("The Defaults Could Not Be Saved In user.def.")) << tmux.screen();
   EXPECT_FALSE(dir.has_file("user.def"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
   }
   tmux.send_key("x");  // closes the message; the form goes on
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_for([&] {
+    return tmux.screen().find("Could Not Be Saved") == std::string::npos;
+  })) << tmux.screen();
   EXPECT_NE(tmux.screen().find("Default Uranians YN:"), std::string::npos) << tmux.screen();
   ::kill(std::stoi(dir.read_file("pid")), SIGTERM);
   ASSERT_TRUE(tmux.wait_for_text("DONE")) << tmux.screen();
