@@ -7,6 +7,7 @@
 #include "common/config.h"
 #include "common/data_table.h"
 #include "common/module.h"
+#include "common/progress.h"
 #include "common/runner.h"
 #include "lib/console.h"
 #include "lib/machine.h"
@@ -101,8 +102,10 @@ void set_line_colours(const ProgramState& program) {
 
 // Between pages: F1 and F4 are refused, F2 leaves for the menu at once (the
 // printed part still goes to the printer when the files are closed), F10
-// opens the shell; any other key clears the listing area for the next page.
-void page_pause(ProgramState& program) {
+// opens the shell, Esc asks whether to stop the listing (a table can hold
+// billions of records); any other key clears the listing area for the next
+// page. False when the listing is to stop.
+bool page_pause(ProgramState& program) {
   for (;;) {
     FASTPRT(kPausePrompt, kPauseRow, kPauseColumn, attribute_of(30, 1));
     const Key key = wait_key();
@@ -115,6 +118,8 @@ void page_pause(ProgramState& program) {
       // The shell leaves its own colours behind; the rest of the listing
       // keeps the line colours.
       set_line_colours(program);
+    } else if (key == keys::Escape) {
+      if (ask_to_stop(kPauseRow, kPauseColumn, attribute_of(14, 1))) return false;
     } else {
       break;
     }
@@ -122,6 +127,7 @@ void page_pause(ProgramState& program) {
   FASTPRT(std::string(14, ' '), kPauseRow, kPauseColumn, attribute_of(15, 1));
   // The blank frame of this window also clears rows 7 and 21.
   MAKEWIND(8, 8, 20, 73, 0, 15, 3, 0, 0, "");
+  return true;
 }
 
 // F1. False when a message sent the user back to the form; true when the
@@ -175,7 +181,9 @@ bool list_table(ProgramState& program) {
       if (printing) LPRINT_LINE(text);
     }
     if (line > 0 && (last || line == kPageLines)) {
-      page_pause(program);
+      // A stopped listing ends as a finished one: the printed part gets its
+      // form feed and TWO starts again.
+      if (!page_pause(program)) break;
       line = 0;
     }
     if (!chart) break;
