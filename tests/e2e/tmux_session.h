@@ -153,6 +153,9 @@ class TmuxSession {
   // title. (A program under a file-size limit too small for that file
   // cannot keep the count: wait for what the screen shows instead.)
   bool wait_until_idle(std::chrono::milliseconds deadline = kDeadline) const;
+  // The earlier name, for tests written before the programs reported their
+  // waits; it waits as wait_until_idle does.
+  bool wait_until_still() const { return wait_until_idle(); }
   // Polls until the suite's programs in the pane have read every key sent
   // to the suite, busy or not; false at the deadline.
   bool wait_until_keys_read(std::chrono::milliseconds deadline = kDeadline) const;
