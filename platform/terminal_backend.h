@@ -117,6 +117,14 @@ class TerminalBackend final : public Backend {
 
   std::optional<Key> take_key();
   bool unknown_sequence_taken();
+  // For the end-to-end tests: when QUOR_TEST_WAIT_FILE names a file, its
+  // length tells how many keys the programs of this terminal have read and
+  // whether one now waits for the next with nothing unread (twice the
+  // count, plus one while it waits). A length changes in one step, so a
+  // test never reads one half written; the next program of the terminal
+  // counts on from it. Without the variable nothing is written.
+  void open_wait_report();
+  void report_waiting(bool waiting) const;
   // Waits until input is readable (when `for_input`), the wake pipe fires
   // or `seconds` pass (negative: no limit).
   void wait_for_event(double seconds, bool for_input);
@@ -165,6 +173,8 @@ class TerminalBackend final : public Backend {
   // last wait. A key's changes go out together at the next wait unless
   // drawing them takes longer than a frame.
   double frame_started_ = 0;
+  int wait_report_ = -1;
+  std::int64_t keys_taken_ = 0;
 };
 
 }  // namespace quor::platform::terminal_detail

@@ -208,26 +208,19 @@ TEST_F(TerminalBackendTest, AnUpdateSendsOnlyWhatChanged) {
 }
 
 // An effect nobody can hear takes no time; the error signal rings the bell
-// at once instead of waiting out its melody.
+// at once instead of waiting out its melody. Each melody lasts a day: were
+// either waited out, the test would not end.
 TEST_F(TerminalBackendTest, InaudibleEffectsTakeNoTime) {
-  const std::vector<ToneStep> long_melody(100, ToneStep{440, 3.64});  // 20 s
-  double effect_seconds = -1;
-  double error_seconds = -1;
+  const std::vector<ToneStep> day_long_melody(100, ToneStep{440, 15724.8});
   std::string bell;
   run(80, 25, [&](PseudoTerminal& pty) {
     Backend& terminal = backend();
     terminal.flush();
     pty.sent();
-    double start = terminal.steady_seconds();
-    terminal.play(long_melody, SoundKind::effect);
-    effect_seconds = terminal.steady_seconds() - start;
-    start = terminal.steady_seconds();
-    terminal.play(long_melody, SoundKind::error_signal);
-    error_seconds = terminal.steady_seconds() - start;
+    terminal.play(day_long_melody, SoundKind::effect);
+    terminal.play(day_long_melody, SoundKind::error_signal);
     bell = pty.sent();
   });
-  EXPECT_LT(effect_seconds, 5.0);
-  EXPECT_LT(error_seconds, 5.0);
   EXPECT_EQ(bell, "\a");
 }
 
@@ -246,8 +239,13 @@ TEST_F(TerminalBackendTest, TooSmallTerminalIsAskedToGrowAndKeysWaitForIt) {
     terminal.flush();
     at_start = pty.sent();
     pty.type("1");
-    refused = terminal.read_key(0.3);
-    while_small = pty.sent();
+    // Until the key has been read and refused: the bell.
+    for (int attempt = 0;
+         attempt < 1000 && while_small.find('\a') == std::string::npos && refused.empty();
+         ++attempt) {
+      refused = terminal.read_key(0.01);
+      while_small += pty.sent();
+    }
     pty.resize(80, 25);
     std::raise(SIGWINCH);
     pty.type("z");
