@@ -69,14 +69,14 @@ std::string expanded(const char* value, Parameters... parameters) {
   return out;
 }
 
+// The introducer of a control sequence (CSI) in its 7-bit form.
+constexpr std::string_view kIntroducer = "\033[";
+
 // Appends attribute and colour codes in order. Where neighbouring codes
 // are each a "select graphic rendition" sequence (CSI, parameters of digits
 // and separators, "m"), they go out as one sequence with their parameters
 // in the same order, which means the same to the terminal; anything else
 // is appended as it stands.
-// The introducer of a control sequence (CSI) in its 7-bit form.
-constexpr std::string_view kIntroducer = "\033[";
-
 class RenditionCodes {
  public:
   explicit RenditionCodes(std::string& out) : out_(out) {}
@@ -389,7 +389,7 @@ void TerminalBackend::paint_rows() {
 }
 
 // The last column of the run that starts with the changed cell at `column`:
-// the same character in the same look, up to the last changed cell of it,
+// the same glyph in the same look, up to the last changed cell of it,
 // where writing the character once and repeating it is shorter than
 // writing them all. `column` itself where it is not.
 int TerminalBackend::last_of_run(int row, int column) const {
@@ -405,7 +405,7 @@ int TerminalBackend::last_of_run(int row, int column) const {
       last_cell_scrolls_ && row == rows_ - 1 ? std::min(kColumns, columns_ - 1) : kColumns;
   int last = column;
   for (int each = column + 1; each < end; ++each) {
-    if (cells[each].character != first.character ||
+    if (glyph_bytes_[cells[each].character] != glyph ||
         !same_style(styles_[cells[each].attribute], styles_[first.attribute])) {
       break;
     }
