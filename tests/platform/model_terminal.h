@@ -17,15 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/platform/rendition.h"
+
 namespace quor::testing {
 
-struct ModelCell {
+// A cell: its character in its colours and attributes.
+struct ModelCell : Rendition {
   char32_t character = U' ';
-  int foreground = -1;  // colour numbers as the codes gave them; -1 default
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
 };
 
 class ModelTerminal {
@@ -244,7 +242,7 @@ class ModelTerminal {
         }
         return;
       case 'm':
-        rendition(values, whole);
+        if (!apply_rendition(pen_, sequence_)) note(whole);
         return;
       case 'r':
         row_ = 0;  // the scrolling region set: the cursor home
@@ -258,45 +256,6 @@ class ModelTerminal {
         return;
       default:
         note(whole);
-    }
-  }
-
-  void rendition(const std::vector<int>& values, const std::string& whole) {
-    for (std::size_t at = 0; at < values.size(); ++at) {
-      const int value = values[at];
-      if ((value == 38 || value == 48) && at + 2 < values.size() && values[at + 1] == 5) {
-        (value == 38 ? pen_.foreground : pen_.background) = values[at + 2];
-        at += 2;
-      } else if (value == 0) {
-        pen_ = ModelCell{};
-      } else if (value == 1) {
-        pen_.bold = true;
-      } else if (value == 5) {
-        pen_.blink = true;
-      } else if (value == 7) {
-        pen_.reverse = true;
-      } else if (value == 22) {
-        pen_.bold = false;
-      } else if (value == 25) {
-        pen_.blink = false;
-      } else if (value == 27) {
-        pen_.reverse = false;
-      } else if (value >= 30 && value <= 37) {
-        pen_.foreground = value - 30;
-      } else if (value == 39) {
-        pen_.foreground = -1;
-      } else if (value >= 40 && value <= 47) {
-        pen_.background = value - 40;
-      } else if (value == 49) {
-        pen_.background = -1;
-      } else if (value >= 90 && value <= 97) {
-        pen_.foreground = value - 90 + 8;
-      } else if (value >= 100 && value <= 107) {
-        pen_.background = value - 100 + 8;
-      } else {
-        note(whole);
-        return;
-      }
     }
   }
 
@@ -319,7 +278,7 @@ class ModelTerminal {
         ++row_;
     }
     ModelCell& each = cells_[static_cast<std::size_t>(row_ * columns_ + column_)];
-    each = pen_;
+    static_cast<Rendition&>(each) = pen_;
     each.character = character;
     ++column_;
     last_printed_ = true;
@@ -337,7 +296,7 @@ class ModelTerminal {
   int column_ = 0;  // columns_ while a wrap is pending
   int saved_row_ = 0;
   int saved_column_ = 0;
-  ModelCell pen_{};
+  Rendition pen_{};
   bool last_printed_ = false;
   char32_t last_character_ = U' ';
   State state_ = State::ground;
