@@ -100,10 +100,13 @@ class TerminalBackend final : public Backend {
   // differ from those in force are set.
   void send_output();
   void forget_terminal_state();
+  std::string movement(int row, int column) const;
   void move_to(int row, int column);
   std::size_t movement_cost(int row, int column) const;
   void set_pen(const CellStyle& style);
   void put_glyph(std::uint8_t code, const CellStyle& style, int row, int column);
+  int last_of_run(int row, int column) const;
+  void put_repeated(std::uint8_t code, const CellStyle& style, int row, int column, int last);
   void clear_in(const CellStyle& style);
   void paint_rows();
   void paint_notice();
@@ -143,6 +146,13 @@ class TerminalBackend final : public Backend {
   // Terminfo strings (nullptr when the terminal lacks one).
   const char* cup_ = nullptr;
   const char* cuf_ = nullptr;
+  const char* cuf1_ = nullptr;
+  const char* cub_ = nullptr;
+  const char* cub1_ = nullptr;
+  const char* hpa_ = nullptr;
+  const char* vpa_ = nullptr;
+  const char* cr_ = nullptr;
+  const char* rep_ = nullptr;  // a character and how many times in all
   const char* setaf_ = nullptr;
   const char* setab_ = nullptr;
   const char* sgr0_ = nullptr;

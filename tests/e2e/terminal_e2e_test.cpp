@@ -537,6 +537,9 @@ TEST_F(TerminalProbe, UpdatesOfOnlyWhatChangedShowTheDisplayExactly) {
   };
   const Case cases[] = {
       {"", {}, platform::ColourDepth::colours_256},
+      // A terminal type that can repeat a character and joins codes: tmux
+      // draws what it is told in xterm's terms too.
+      {"xterm-256color", {}, platform::ColourDepth::colours_256},
       {"xterm", {}, platform::ColourDepth::colours_8},
       {"", {"NO_COLOR=1"}, platform::ColourDepth::monochrome},
   };

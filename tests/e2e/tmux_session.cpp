@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "tests/platform/rendition.h"
 
 extern char** environ;
 
@@ -60,80 +61,11 @@ char32_t next_character(std::string_view text, std::size_t& at) {
   return character;
 }
 
-struct SgrState {
-  int foreground = -1;
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-};
-
-std::vector<int> split_parameters(std::string_view parameters) {
-  std::vector<int> values;
-  int value = 0;
-  bool any = false;
-  for (char c : parameters) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      any = true;
-    } else {
-      values.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  values.push_back(any ? value : 0);
-  return values;
-}
-
-void apply_sgr(SgrState& state, std::string_view parameters) {
-  std::vector<int> values = split_parameters(parameters);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    int value = values[i];
-    if (value == 0) {
-      state = SgrState{};
-    } else if (value == 1) {
-      state.bold = true;
-    } else if (value == 22) {
-      state.bold = false;
-    } else if (value == 5 || value == 6) {
-      state.blink = true;
-    } else if (value == 25) {
-      state.blink = false;
-    } else if (value == 7) {
-      state.reverse = true;
-    } else if (value == 27) {
-      state.reverse = false;
-    } else if (value >= 30 && value <= 37) {
-      state.foreground = value - 30;
-    } else if (value >= 90 && value <= 97) {
-      state.foreground = value - 90 + 8;
-    } else if (value == 39) {
-      state.foreground = -1;
-    } else if (value >= 40 && value <= 47) {
-      state.background = value - 40;
-    } else if (value >= 100 && value <= 107) {
-      state.background = value - 100 + 8;
-    } else if (value == 49) {
-      state.background = -1;
-    } else if (value == 38 || value == 48) {
-      int& target = value == 38 ? state.foreground : state.background;
-      if (i + 2 < values.size() && values[i + 1] == 5) {
-        target = values[i + 2];
-        i += 2;
-      } else if (i + 4 < values.size() && values[i + 1] == 2) {
-        target = -2;  // a direct colour the backend never sends
-        i += 4;
-      }
-    }
-  }
-}
-
 // The cells of `capture-pane -p -e -N`: the SGR state carries from one line
 // to the next; other escape sequences are skipped.
 std::vector<std::vector<ScreenCell>> parse_capture(std::string_view capture) {
   std::vector<std::vector<ScreenCell>> cells(kRows, std::vector<ScreenCell>(kColumns));
-  SgrState state;
+  quor::testing::Rendition state;
   int row = 0;
   int column = 0;
   std::size_t at = 0;
@@ -151,7 +83,7 @@ std::vector<std::vector<ScreenCell>> parse_capture(std::string_view capture) {
         std::size_t end = at + 1;
         while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7E)) ++end;
         if (end < capture.size() && capture[end] == 'm') {
-          apply_sgr(state, capture.substr(at + 1, end - at - 1));
+          quor::testing::apply_rendition(state, capture.substr(at + 1, end - at - 1));
         }
         at = end + 1;
       } else if (at < capture.size()) {
