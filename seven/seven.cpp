@@ -58,7 +58,7 @@ constexpr std::string_view kMenuHelp[] = {
 };
 
 constexpr ProgramProfile kMenuProfile{
-    .screen = {.top = 4, .left = 20, .bottom = 21, .right = 60,
+    .screen = {.top = 4, .left = 20, .bottom = 20, .right = 60,
                .title = "Data Table Maint", .title_column = 32,
                .key_row = 23, .key_column = 12, .keys = kMenuKeys},
     .help = kHelpModeWindow,
