@@ -63,6 +63,11 @@ void reopen_ephemeris() {
   open_once();
 }
 
+void close_ephemeris() {
+  swe_close();
+  ephemeris_opened = false;
+}
+
 ChartPositions calculate_positions(const ChartRequest& request) {
   open_once();
   ChartPositions positions;

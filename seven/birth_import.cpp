@@ -17,7 +17,7 @@ namespace quor::seven {
 namespace {
 
 // Rows calculated between two writes to the new table, on all workers.
-constexpr std::size_t kRowsPerWorker = 64;
+constexpr std::size_t kRowsPerWorker = 512;
 constexpr std::int64_t kRowsBetweenProgress = 256;
 
 // Degrees as DDD.MMmm: the minutes' hundredths rounded.
@@ -237,6 +237,8 @@ ReadingOutcome import_birth_rows(const std::string& csv_file, const std::string&
       const std::size_t last = std::min(batch.size(), first + per_worker);
       threads.emplace_back([&, first, last] {
         for (std::size_t i = first; i < last; ++i) results[i] = calculate_row(batch[i], defaults);
+        // The library's files and buffers are the thread's own.
+        calculation::close_ephemeris();
       });
     }
     for (std::thread& thread : threads) thread.join();
