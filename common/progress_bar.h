@@ -24,7 +24,8 @@ inline constexpr std::string_view kStopQuestion = "Stop? [y/N]";
 struct ProgressLook {
   std::string line;              // what the job does, on the window's first row
   std::string_view unit = "Charts";  // what is counted
-  Box box = {.top = 10, .left = 14, .bottom = 12, .right = 66};
+  // Below a form's fields and clear of the message box and the question.
+  Box box = {.top = 18, .left = 14, .bottom = 20, .right = 66};
   ColourPair colours = {.foreground = 15, .background = 1};
   std::string_view title = "Working";
 };
