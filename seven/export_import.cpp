@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "lib/files.h"
 #include "lib/machine.h"
@@ -22,7 +24,9 @@ constexpr double kLargestDouble = 1.7014118346046923e38;
 // A line of an export is a few thousand bytes at most; one that has not
 // ended by then is no line of an export.
 constexpr std::size_t kLongestLine = 1 << 16;
-constexpr std::size_t kReadPiece = 1 << 20;
+constexpr std::size_t kReadPiece = 8 << 20;
+// Below this many bytes the lines are read one after another.
+constexpr std::size_t kParallelLeast = 1 << 20;
 constexpr std::int64_t kLinesBetweenProgress = 2048;
 
 std::string field_text(int field) {
@@ -37,6 +41,40 @@ bool line_end(const char* p, const char* end) {
 bool field_end(const char* p, const char* end, int field) {
   if (field < kExportFields) return p != end && *p == ',';
   return line_end(p, end);
+}
+
+// A plain decimal of few digits ("280.5", "-12", "0") read the fast way:
+// its digits as a whole number m and k decimals, m / 10^k with both exact
+// in the type, so the one division rounds correctly and gives what
+// from_chars gives (Clinger's fast path). Anything else: nothing.
+template <typename Real>
+bool read_plain_decimal(const char* p, const char* end, Real& value) {
+  constexpr std::uint64_t kExactWhole = sizeof(Real) == 4 ? (1u << 24) : (std::uint64_t{1} << 53);
+  constexpr int kExactPowers = sizeof(Real) == 4 ? 10 : 22;
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  if (p == end) return false;
+  std::uint64_t whole = 0;
+  int decimals = -1;
+  for (; p != end; ++p) {
+    if (*p == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9') return false;
+    whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (whole >= kExactWhole) return false;
+    if (decimals >= 0) ++decimals;
+  }
+  if (decimals == 0) return false;  // "12." is no text the export writes
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int k = decimals < 0 ? 0 : decimals;
+  if (k > kExactPowers) return false;
+  value = static_cast<Real>(whole) / static_cast<Real>(kPowers[k]);
+  if (negative) value = -value;
+  return true;
 }
 
 void put_single(std::uint8_t* at, float value) { float_to_mbf_single(value, at); }
@@ -91,16 +129,20 @@ std::string parse_record(const char*& p, const char* end, RecordBytes& record) {
         at[1] = static_cast<std::uint8_t>((value >> 8) & 0xff);
       } else if (f.kind == FieldKind::single) {
         float value = 0;
-        const auto [stop, error] = std::from_chars(p, q, value);
-        read = read && error == std::errc() && stop == q && std::isfinite(value) &&
-               std::fabs(value) <= kLargestSingle;
+        if (!read_plain_decimal(p, q, value)) {
+          const auto [stop, error] = std::from_chars(p, q, value);
+          read = read && error == std::errc() && stop == q && std::isfinite(value) &&
+                 std::fabs(value) <= kLargestSingle;
+        }
         if (!read) return field_text(field) + " Is Not A 4-Byte Real.";
         put_single(at, value);
       } else {
         double value = 0;
-        const auto [stop, error] = std::from_chars(p, q, value);
-        read = read && error == std::errc() && stop == q && std::isfinite(value) &&
-               std::fabs(value) <= kLargestDouble;
+        if (!read_plain_decimal(p, q, value)) {
+          const auto [stop, error] = std::from_chars(p, q, value);
+          read = read && error == std::errc() && stop == q && std::isfinite(value) &&
+                 std::fabs(value) <= kLargestDouble;
+        }
         if (!read) return field_text(field) + " Is Not An 8-Byte Real.";
         put_double(at, value);
       }
@@ -139,6 +181,53 @@ std::string file_stem(std::string_view name) {
     return std::string(name.substr(0, dot));
   }
   return std::string(name);
+}
+
+// Whole lines of [begin, end) read on `workers` threads, each a part that
+// starts after a line end; the records in parts[0], parts[1], ... in order.
+// The bytes taken, or 0 when a part did not read cleanly (a fault, or a text
+// holding a line end that split a record): the caller then reads the lines
+// one after another, which names the line and the fault.
+std::size_t read_lines_in_parallel(const char* begin, const char* end, bool file_ends_here,
+                                   unsigned workers, std::vector<std::vector<RecordBytes>>& parts) {
+  if (static_cast<std::size_t>(end - begin) < kParallelLeast) return 0;
+  const char* region_end = end;
+  if (!file_ends_here) {
+    while (region_end != begin && region_end[-1] != '\n') --region_end;
+    if (region_end == begin) return 0;
+  }
+  std::vector<const char*> starts{begin};
+  for (unsigned w = 1; w < workers; ++w) {
+    const char* nominal = begin + (region_end - begin) * w / workers;
+    const void* newline = std::memchr(nominal, '\n', static_cast<std::size_t>(region_end - nominal));
+    const char* start = newline ? static_cast<const char*>(newline) + 1 : region_end;
+    if (start > starts.back()) starts.push_back(start);
+  }
+  starts.push_back(region_end);
+  const std::size_t count = starts.size() - 1;
+  parts.resize(count);
+  std::vector<char> clean(count, 0);
+  auto read_part = [&](std::size_t k) {
+    std::vector<RecordBytes>& records = parts[k];
+    records.clear();
+    RecordBytes record{};
+    const char* p = starts[k];
+    const char* part_end = starts[k + 1];
+    while (p != part_end) {
+      if (!parse_record(p, part_end, record).empty()) return;
+      if (!skip_line_end(p, part_end) && p != part_end) return;
+      records.push_back(record);
+    }
+    clean[k] = 1;
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < count; ++k) threads.emplace_back(read_part, k);
+  read_part(0);
+  for (std::thread& thread : threads) thread.join();
+  for (char ok : clean) {
+    if (!ok) return 0;
+  }
+  return static_cast<std::size_t>(region_end - begin);
 }
 
 }  // namespace
@@ -199,6 +288,9 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
 
   std::string buffer;
   buffer.reserve(kReadPiece + kLongestLine);
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::vector<RecordBytes>> parts;
+  std::uintmax_t read_alone_until = 0;
   std::uintmax_t read_to = 0;  // the file's bytes read into the buffer so far
   std::size_t at = 0;          // the buffer's first unparsed byte
   std::int64_t line = 1;
@@ -235,6 +327,37 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
         outcome.result = TaskResult::stopped;
         return outcome;
       }
+    }
+    const std::uintmax_t consumed = read_to - (buffer.size() - at);
+    if (outcome.fault_count == 0 && consumed >= read_alone_until) {
+      const std::size_t taken =
+          read_lines_in_parallel(buffer.data() + at, buffer.data() + buffer.size(), read_to >= size,
+                                 workers, parts);
+      if (taken > 0) {
+        for (const std::vector<RecordBytes>& records : parts) {
+          for (const RecordBytes& one : records) {
+            reason = rewrite.write(one.data(), kRecordLength);
+            if (!reason.empty()) {
+              outcome.result = TaskResult::failed;
+              outcome.reason = reason;
+              return outcome;
+            }
+            ++outcome.lines;
+          }
+        }
+        line += std::count(buffer.data() + at, buffer.data() + at + taken, '\n');
+        at += taken;
+        stop_if_pending();
+        const double part = static_cast<double>(read_to - (buffer.size() - at)) / static_cast<double>(size);
+        if (progress && !progress(outcome.lines, part)) {
+          outcome.result = TaskResult::stopped;
+          return outcome;
+        }
+        continue;
+      }
+      // What did not read in parts is read line by line, up to where this
+      // piece ends.
+      read_alone_until = read_to;
     }
     const char* start = buffer.data() + at;
     const char* end = buffer.data() + buffer.size();

@@ -1,6 +1,7 @@
 #include "seven/table_tasks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -247,9 +248,22 @@ SortOutcome sort_table(const std::string& from, SortKey key, const std::string& 
   std::iota(order.begin(), order.end(), 0u);
   auto record = [&](std::uint32_t index) { return bytes.data() + std::size_t{index} * kRecordLength; };
   if (key == SortKey::label) {
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return std::memcmp(record(a), record(b), kNameWidth) < 0;
-    });
+    // The labels side by side, as four words compared in order (each read
+    // high byte first, so that the words order as the bytes do): the
+    // comparisons stay in a tenth of the memory the records take.
+    using Label = std::array<std::uint64_t, 4>;
+    std::vector<Label> labels(order.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+      std::uint8_t padded[32] = {};
+      std::memcpy(padded, record(i), kNameWidth);
+      for (int w = 0; w < 4; ++w) {
+        std::uint64_t word = 0;
+        for (int b = 0; b < 8; ++b) word = word << 8 | padded[8 * w + b];
+        labels[i][static_cast<std::size_t>(w)] = word;
+      }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return labels[a] < labels[b]; });
   } else {
     struct DateKey {
       std::int16_t year, month, day;
