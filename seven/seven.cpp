@@ -583,17 +583,19 @@ Next birth_task(ProgramState& state, int, const std::string&) {
 
 // The check's findings: what the table holds, then a line a fault.
 std::vector<std::string> check_lines(const std::string& file, const seven::CheckOutcome& outcome) {
+  auto count = [](std::int64_t value) { return number_text(value).substr(1); };
   std::vector<std::string> lines;
   lines.push_back("Data Table " + file);
-  lines.push_back(print_using("Charts ############,  Empty Slots ############", {outcome.charts, outcome.empty_slots}));
-  lines.push_back(print_using("Trailing Bytes ###,  Faults ############", {static_cast<long long>(outcome.trailing_bytes), outcome.fault_count}));
+  lines.push_back("Charts: " + count(outcome.charts) + "   Empty Slots: " +
+                  count(outcome.empty_slots) + "   Trailing Bytes: " +
+                  count(static_cast<std::int64_t>(outcome.trailing_bytes)) + "   Faults: " +
+                  count(outcome.fault_count));
   for (const seven::Fault& fault : outcome.faults) {
-    lines.push_back(print_using("Chart ##########  \\            \\ ", {fault.chart, fault.field}) +
+    lines.push_back(fit_text("Chart " + count(fault.chart), 16) + fit_text(fault.field, 16) +
                     fault.what);
   }
   if (outcome.fault_count > static_cast<std::int64_t>(outcome.faults.size())) {
-    lines.push_back("And" + number_text(outcome.fault_count -
-                                        static_cast<std::int64_t>(outcome.faults.size())) +
+    lines.push_back("And " + count(outcome.fault_count - static_cast<std::int64_t>(outcome.faults.size())) +
                     " More Faults.");
   }
   return lines;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lib/files.h"
-#include "seven/table_tasks.h"
+#include "seven/task_outcome.h"
 
 namespace quor::seven {
 
