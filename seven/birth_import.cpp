@@ -68,6 +68,16 @@ Calculated calculate_row(const calculation::BirthData& data, const RowDefaults& 
   return out;
 }
 
+// Opens the file and reads its header; false, with the outcome saying why,
+// when it cannot be read.
+bool open_rows(BirthRowReader& reader, const std::string& csv_file, ReadingOutcome& outcome) {
+  const std::string opened = reader.open(csv_file);
+  if (opened.empty()) return true;
+  outcome.result = TaskResult::no_file;
+  outcome.reason = opened;
+  return false;
+}
+
 }  // namespace
 
 RowDefaults user_row_defaults() {
@@ -137,12 +147,7 @@ ReadingOutcome check_birth_rows(const std::string& csv_file, const RowDefaults& 
                                 const std::string& report_file, const TaskProgress& progress) {
   ReadingOutcome outcome;
   BirthRowReader reader;
-  const std::string opened = reader.open(csv_file);
-  if (!opened.empty()) {
-    outcome.result = TaskResult::no_file;
-    outcome.reason = opened;
-    return outcome;
-  }
+  if (!open_rows(reader, csv_file, outcome)) return outcome;
   BirthRow row;
   std::string fault;
   while (reader.next(row, fault)) {
@@ -182,28 +187,22 @@ ReadingOutcome import_birth_rows(const std::string& csv_file, const std::string&
                                  const TaskProgress& progress) {
   ReadingOutcome outcome;
   BirthRowReader reader;
-  const std::string opened = reader.open(csv_file);
-  if (!opened.empty()) {
-    outcome.result = TaskResult::no_file;
-    outcome.reason = opened;
-    return outcome;
-  }
+  if (!open_rows(reader, csv_file, outcome)) return outcome;
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
 
   TableRewrite rewrite;
-  const TaskOutcome begun = rewrite.begin(table, true);
+  const TaskOutcome begun = rewrite.begin_appending(table);
   if (!begun.ok()) {
     static_cast<TaskOutcome&>(outcome) = begun;
     return outcome;
   }
   const ChartNumber count = rewrite.old_count();
-  std::string reason = rewrite.copy_old(0, static_cast<std::uintmax_t>(count) * kRecordLength);
+  std::string reason;
   auto failed = [&](std::string why) {
     outcome.result = TaskResult::failed;
     outcome.reason = std::move(why);
     return outcome;
   };
-  if (!reason.empty()) return failed(reason);
 
   // A batch of good rows at a time: calculated side by side, written in
   // their order.

@@ -273,18 +273,13 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
   }
 
   TableRewrite rewrite;
-  const TaskOutcome begun = rewrite.begin(table, true);
+  const TaskOutcome begun = rewrite.begin_appending(table);
   if (!begun.ok()) {
     static_cast<TaskOutcome&>(outcome) = begun;
     return outcome;
   }
   const ChartNumber count = rewrite.old_count();
-  std::string reason = rewrite.copy_old(0, static_cast<std::uintmax_t>(count) * kRecordLength);
-  if (!reason.empty()) {
-    outcome.result = TaskResult::failed;
-    outcome.reason = reason;
-    return outcome;
-  }
+  std::string reason;
 
   std::string buffer;
   buffer.reserve(kReadPiece + kLongestLine);

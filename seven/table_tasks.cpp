@@ -114,13 +114,10 @@ CopyOutcome copy_charts(const std::string& from, ChartNumber first, ChartNumber 
     return beyond<CopyOutcome>(source.table.count());
   }
   TableRewrite rewrite;
-  const TaskOutcome begun = rewrite.begin(to, true);
+  const TaskOutcome begun = rewrite.begin_appending(to);
   if (!begun.ok()) return outcome_of<CopyOutcome>(begun);
-  // The charts appended go where the table's complete charts end (over a
-  // partial record there, as every append does).
   const ChartNumber count = rewrite.old_count();
-  std::string reason = rewrite.copy_old(0, offset_of(count + 1));
-  if (!reason.empty()) return outcome_of<CopyOutcome>(TaskResult::failed, reason);
+  std::string reason;
   // Copied within one table, the charts are read from the locked file: the
   // table as it is now.
   const bool within = same_file(from, to);

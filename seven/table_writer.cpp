@@ -58,6 +58,14 @@ TaskOutcome TableRewrite::begin(const std::string& path, bool create) {
   return {TaskResult::done, {}};
 }
 
+TaskOutcome TableRewrite::begin_appending(const std::string& path) {
+  TaskOutcome begun = begin(path, true);
+  if (!begun.ok()) return begun;
+  std::string reason = copy_old(0, static_cast<std::uintmax_t>(old_count()) * kRecordLength);
+  if (!reason.empty()) return {TaskResult::failed, reason};
+  return begun;
+}
+
 std::string TableRewrite::flush() {
   if (pending_.empty()) return {};
   std::string reason = file_.write(pending_);

@@ -28,6 +28,11 @@ class TableRewrite {
   // of 1 to 399 bytes is no_table either way.
   TaskOutcome begin(const std::string& path, bool create);
 
+  // begin(path, true), then the old table's charts written to the new
+  // file: what follows goes after them (over a partial record there, as
+  // every append does).
+  TaskOutcome begin_appending(const std::string& path);
+
   // The locked old table as it is now.
   RecordFile& old_file() { return lock_.file; }
   std::uintmax_t old_length() const { return old_length_; }
