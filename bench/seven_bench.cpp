@@ -64,6 +64,27 @@ void table_rows() {
   const std::string work = directory.file("WORK.DAT");
   const std::string sorted = directory.file("SORTED.DAT");
 
+  const std::string exported = directory.file("BIG.ASC");
+  must(quor::export_table(table, exported).outcome == quor::ExportResult::Outcome::written, "export");
+  // Memory first, while the heap is fresh: what the tasks hold is all new.
+  const double copy_memory = added_memory([&] {
+    fs::remove(work);
+    must(quor::seven::copy_charts(table, 1, kCharts, work).ok(), "copy");
+  });
+  report("seven-copy-memory", "SEVEN: memory a copy of 1,000,000 charts adds", copy_memory / kMegabyte,
+         "MB", "<=32");
+  const double compact_memory = added_memory([&] {
+    quor::bench::copy_and_flush(table, work);
+    must(quor::seven::compact_table(work).ok(), "compact");
+  });
+  report("seven-compact-memory", "SEVEN: memory a compact of 1,000,000 charts adds",
+         compact_memory / kMegabyte, "MB", "<=32");
+  const double import_memory = added_memory([&] {
+    fs::remove(work);
+    must(quor::seven::import_export(exported, work).ok(), "import");
+  });
+  report("seven-import-memory", "SEVEN: memory an import of 1,000,000 charts adds",
+         import_memory / kMegabyte, "MB", "<=32");
   const quor::bench::Fastest copying = quor::bench::fastest_pair(
       kRuns,
       [&] {
@@ -98,8 +119,6 @@ void table_rows() {
   report("seven-sort", "SEVEN: sort 1,000,000 charts by label", sorting.figure, "s", "cp + fsync",
          sorting.reference, "x<=3");
 
-  const std::string exported = directory.file("BIG.ASC");
-  must(quor::export_table(table, exported).outcome == quor::ExportResult::Outcome::written, "export");
   const std::string exported_copy = directory.file("COPY.ASC");
   const quor::bench::Fastest importing = quor::bench::fastest_pair(
       kRuns,
@@ -111,26 +130,6 @@ void table_rows() {
   report("seven-import", "SEVEN: import an export of 1,000,000 charts", importing.figure, "s",
          "cp + fsync of the export", importing.reference, "x<=3");
 
-  fs::remove(copy);
-  fs::remove(exported_copy);
-  const double copy_memory = added_memory([&] {
-    fs::remove(work);
-    must(quor::seven::copy_charts(table, 1, kCharts, work).ok(), "copy");
-  });
-  report("seven-copy-memory", "SEVEN: memory a copy of 1,000,000 charts adds", copy_memory / kMegabyte,
-         "MB", "<=32");
-  const double compact_memory = added_memory([&] {
-    quor::bench::copy_and_flush(table, work);
-    must(quor::seven::compact_table(work).ok(), "compact");
-  });
-  report("seven-compact-memory", "SEVEN: memory a compact of 1,000,000 charts adds",
-         compact_memory / kMegabyte, "MB", "<=32");
-  const double import_memory = added_memory([&] {
-    fs::remove(work);
-    must(quor::seven::import_export(exported, work).ok(), "import");
-  });
-  report("seven-import-memory", "SEVEN: memory an import of 1,000,000 charts adds",
-         import_memory / kMegabyte, "MB", "<=32");
 }
 
 void birth_rows() {

@@ -1,5 +1,6 @@
 #include "seven/birth_import.h"
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -230,16 +231,19 @@ ReadingOutcome import_birth_rows(const std::string& csv_file, const std::string&
       return outcome;
     }
     results.assign(batch.size(), Calculated{});
-    const std::size_t per_worker = (batch.size() + workers - 1) / workers;
+    // Each worker takes the next row not yet taken, so that a core the
+    // machine gives less time holds up no others.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i = next++; i < batch.size(); i = next++) {
+        results[i] = calculate_row(batch[i], defaults);
+      }
+      // The library's files and buffers are the thread's own.
+      calculation::close_ephemeris();
+    };
     std::vector<std::thread> threads;
-    for (std::size_t first = 0; first < batch.size(); first += per_worker) {
-      const std::size_t last = std::min(batch.size(), first + per_worker);
-      threads.emplace_back([&, first, last] {
-        for (std::size_t i = first; i < last; ++i) results[i] = calculate_row(batch[i], defaults);
-        // The library's files and buffers are the thread's own.
-        calculation::close_ephemeris();
-      });
-    }
+    for (unsigned w = 1; w < workers && w < batch.size(); ++w) threads.emplace_back(work);
+    work();
     for (std::thread& thread : threads) thread.join();
     for (std::size_t i = 0; i < results.size(); ++i) {
       if (!results[i].fault.empty()) {
