@@ -50,12 +50,18 @@ inline constexpr std::string_view kFragmentHelpTwoFields[] = {
     "field.",
 };
 inline constexpr auto kFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpTwoFields);
+// The programs whose one chart field takes the number found from any field.
+inline constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
+inline constexpr auto kFragmentHelpOneField =
+    joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
 // Messages of the checks at processing start and of the end of a run.
 inline constexpr std::string_view kEmptyOrNotFound = "That Data Table Is Empty Or Not Found.";
 inline constexpr std::string_view kNoSuchTable = "That Data Table Doesn't Exist.";
 inline constexpr std::string_view kNumbersMustDiffer = "The Record Numbers Must Be Different.";
 inline constexpr std::string_view kNumbersAboveZero = "The Record Numbers Must Be Greater Than 0.";
+inline constexpr std::string_view kNumberAboveZero = "The Record Number Must Be Greater Than 0.";
+inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 inline constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
 inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 

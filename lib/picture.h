@@ -4,8 +4,8 @@
 #pragma once
 
 #include <climits>
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -94,6 +94,11 @@ double numeric_value(std::string_view text);
 double reduce360(double x);
 float reduce360(float x);
 double reduce360(int x);
+
+// The text with blanks after it (pad_right) or before it (pad_left) up to
+// the width, for columns of text; a longer text stays whole.
+std::string pad_right(std::string_view text, std::size_t width);
+std::string pad_left(std::string_view text, std::size_t width);
 
 // The shortest decimal text that reads back (strtof / strtod) to exactly the
 // stored value: at most 9 significant digits for a float, 17 for a double,
