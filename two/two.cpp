@@ -153,7 +153,6 @@ constexpr ResultScreen<Listing> kPause{.keys = kPauseKeys, .unlisted = UnlistedK
 void clear_listing() {
   FASTPRT(std::string(14, ' '), kPagePrompt.row, kPagePrompt.column, attribute_of(15, 1));
   MAKEWIND(8, 8, 20, 73, 0, 15, 3, 0, 0, "");
-  return true;
 }
 
 // F1. False when a message sent the user back to the form; true when the
