@@ -95,6 +95,14 @@ double reduce360(double x);
 float reduce360(float x);
 double reduce360(int x);
 
+// The midpoint of two longitudes on the shorter arc between them, reduced
+// into 0 up to below 360: with a and b more than 180 apart, 180 is added to
+// their average, or taken off when the average is 180 or more. Two points
+// exactly opposed give their plain average. The result is exact for
+// singles (their sum and half are exact in double) and is reduced by the
+// exact remainder, so a number far beyond a turn still lands on the circle.
+double shorter_arc_midpoint(double a, double b);
+
 // The shortest decimal text that reads back (strtof / strtod) to exactly the
 // stored value: at most 9 significant digits for a float, 17 for a double,
 // most values far fewer. "-" when negative, a "0" before the point below 1 ("0.5"), "." only
