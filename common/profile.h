@@ -152,9 +152,10 @@ struct ProgramProfile {
   LookupProfile lookup{};
 };
 
-// The slot of the label-fragment dialog in a form of at most five fields;
-// its value position is fixed by the dialog.
-inline constexpr int kFragmentField = 6;
+// The slot of the label-fragment dialog, a number beyond every form's
+// fields (a form of six fields and more keeps its own field 6); its value
+// position is fixed by the dialog.
+inline constexpr int kFragmentField = 99;
 inline constexpr int kFragmentLength = 30;
 
 }  // namespace quor
