@@ -1,6 +1,8 @@
 // GRIDLY's load and save of a 100,000-chart table (the demo charts over and
 // over), each beside the plain operation it should stay close to:
 //
+//   load  vs  `cat` of the file to /dev/null, a process
+//             started and timed the same way            (target: within 2 x)
 //   load  vs  reading the file into memory            (target: within 3 x)
 //   save  vs  a copy of the file written to a temporary
 //             file, flushed and renamed over it         (target: within 3 x)
@@ -15,6 +17,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,7 +82,26 @@ void BM_GridlyLoad100000(benchmark::State& state) {
     benchmark::DoNotOptimize(loaded.charts.data());
   }
 }
-BENCHMARK(BM_GridlyLoad100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridlyLoad100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `cat FILE > /dev/null`, started as a process, wall-clock time.
+void BM_CatToDevNull100000(benchmark::State& state) {
+  BigTable table;
+  const std::string file = table.file();
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  }
+}
+BENCHMARK(BM_CatToDevNull100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainRead100000(benchmark::State& state) {
   BigTable table;
@@ -94,7 +116,7 @@ BENCHMARK(BM_PlainRead100000)->Unit(benchmark::kMillisecond);
 
 void BM_GridlySave100000(benchmark::State& state) {
   BigTable table;
-  const quor::gridly::GridTable loaded = load_or_abort(table.file());
+  quor::gridly::GridTable loaded = load_or_abort(table.file());
   for (auto _ : state) {
     const std::string reason = quor::gridly::save_table(loaded);
     if (!reason.empty()) {

@@ -1,16 +1,24 @@
 // SIX's calculation of a chart from checked birth data (positions of the
 // 24 bodies with their motion, houses, the record), with the ephemeris
 // files warm: one chart (target: under 1 ms), and 10,000 charts one after
-// another a day apart.
+// another a day apart. Beside it, in the same run, the calculations of
+// returns and progressions (target: each under 2 ms): a solar and a lunar
+// return found and their charts calculated and filled into records, and one
+// progression of the chart SIX wrote.
 #include <benchmark/benchmark.h>
 
-#include "six/ephemeris.h"
+#include "calculation/chart.h"
+#include "calculation/ephemeris.h"
+#include "calculation/progression.h"
+#include "calculation/returns.h"
+#include "calculation/time_zone.h"
 #include "six/six.h"
-#include "six/time_zone.h"
 
 namespace {
 
 using namespace quor::six;
+using namespace quor::calculation;
+using quor::ChartRecord;
 
 BirthData london() {
   const FormValues typed = {"LONDON", "1",     "1", "1950", "12",  "0",
@@ -64,6 +72,53 @@ void BM_CheckWithZoneName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(check_birth_data(typed, kZoneDatabase));
 }
 BENCHMARK(BM_CheckWithZoneName)->Unit(benchmark::kMicrosecond);
+
+// --- Returns and progressions ---------------------------------------------------
+
+ChartRecord natal_record() {
+  const BirthData data = london();
+  return chart_record(data, calculate_positions(chart_request(data, kEverything)));
+}
+
+// The chart of a return at the natal place, filled as SIX fills a chart.
+ChartRecord return_record(double julian_day) {
+  BirthData data = london();
+  const LocalMoment local = local_moment(julian_day, data.zone);
+  data.year = local.year;
+  data.month = local.month;
+  data.day = local.day;
+  data.clock = local.clock;
+  ChartRequest request = chart_request(data, kEverything);
+  request.julian_day = julian_day;
+  return chart_record(data, calculate_positions(request));
+}
+
+void BM_SolarReturnWithChart(benchmark::State& state) {
+  const ChartRecord natal = natal_record();
+  return_record(solar_return(natal, 2024).julian_day);
+  for (auto _ : state) {
+    const ReturnMoment found = solar_return(natal, 2024);
+    benchmark::DoNotOptimize(return_record(found.julian_day));
+  }
+}
+BENCHMARK(BM_SolarReturnWithChart)->Unit(benchmark::kMicrosecond);
+
+void BM_LunarReturnWithChart(benchmark::State& state) {
+  const ChartRecord natal = natal_record();
+  return_record(lunar_return(natal, 2024, 5, 0).julian_day);
+  for (auto _ : state) {
+    const ReturnMoment found = lunar_return(natal, 2024, 5, 0);
+    benchmark::DoNotOptimize(return_record(found.julian_day));
+  }
+}
+BENCHMARK(BM_LunarReturnWithChart)->Unit(benchmark::kMicrosecond);
+
+void BM_Progression(benchmark::State& state) {
+  const ChartRecord natal = natal_record();
+  progress(natal, 2024, 6, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(progress(natal, 2024, 6, 1));
+}
+BENCHMARK(BM_Progression)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

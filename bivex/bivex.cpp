@@ -8,20 +8,21 @@
 
 #include "bivex/profile.h"
 #include "common/config.h"
+#include "common/confirmation.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "housegrid/house_grid.h"
 #include "housegrid/printing.h"
 #include "housegrid/report.h"
-#include "lib/console.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/screen.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -34,24 +35,7 @@ namespace {
 using bivex::kProfile;
 constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3;
 
-constexpr std::string_view kNumbersEqual = "The Record Numbers Must Be Different.";
-constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
-constexpr std::string_view kUnreadable = "That Data Table Is Empty Or Not Found.";
-
-// The confirmation window.
-constexpr std::string_view kChartOneIs = "Chart One Is: ";
-constexpr std::string_view kChartTwoIs = "Chart Two Is: ";
-constexpr std::string_view kExpected = "Are These What You Expected: [Y/n] ";
-constexpr int kConfirmColumn = 19, kChartOneRow = 10, kChartTwoRow = 12, kExpectedRow = 15;
-
 // The result display.
-constexpr ResultKey kResultKeys[] = {
-    {" F1", " - Swap Charts   "},
-    {" F2", " - Exit   "},
-    {" F9", " - Printer   "},
-    {" F10", " - Shell To DOS    "},
-};
-constexpr int kResultKeyRow = 24, kResultKeyColumn = 6;
 constexpr int kNameOneColumn = 3, kNameTwoOffset = 8;  // name two after name one + 8
 
 // ---------------------------------------------------------------------------
@@ -67,7 +51,24 @@ struct Synastry {
   std::array<HouseCusps, 2> cusps{};
   std::array<std::array<PlacementHouses, 2>, 2> placement_house{};
   std::array<ScreenBuffer, 2> displays{};
+  ScreenBuffer printing_buffer{};
   int shown = 2;  // the house chart whose display is on the screen
+};
+
+// The display's keys: F1 swaps, F9 prints, F10 shells, F2 leaves (the
+// program starts over); every other key is refused.
+ResultNext swap_charts(ProgramState& program, Synastry& pair);
+ResultNext print_display(ProgramState& program, Synastry& pair);
+constexpr ResultKey<Synastry> kResultKeys[] = {
+    {keys::F1, {" F1", " - Swap Charts   "}, swap_charts},
+    {keys::F2, {" F2", " - Exit   "}, leave_cleared},
+    {keys::F9, {" F9", " - Printer   "}, print_display},
+    {keys::F10, {" F10", " - Shell To DOS    "}, result_shell},
+};
+constexpr ResultScreen<Synastry> kResultScreen{
+    .keys = kResultKeys,
+    .bar = {.row = 24, .column = 6, .names_reversed_in_monochrome = true},
+    .unlisted = UnlistedKey::refuse,
 };
 
 int chart_attribute(const Settings& settings, int k) {
@@ -82,22 +83,14 @@ std::optional<Synastry> read_pair(ProgramState& program) {
   Form& form = program.form;
   const int one = chart_number(form.value(kChartOneField));
   const int two = chart_number(form.value(kChartTwoField));
-  // Both tests come before the table is opened.
-  if (one == two) {
-    message_box(kNumbersEqual, program.buffer);
-    return std::nullopt;
-  }
-  if (one < 1 || two < 1) {
-    message_box(kNumbersBelowOne, program.buffer);
-    return std::nullopt;
-  }
+  if (!chart_pair_valid(program, one, two)) return std::nullopt;
   std::optional<DataTable> table = open_table_for_process(program, {one, two});
   if (!table) return std::nullopt;
   std::optional<ChartRecord> first = ReadChart(*table, one);
   std::optional<ChartRecord> second = ReadChart(*table, two);
   if (!first || !second) {
     close_all_files();
-    message_box(kUnreadable, program.buffer);
+    message_box(kEmptyOrNotFound, program.buffer);
     form.current = kTableField;
     return std::nullopt;
   }
@@ -111,36 +104,6 @@ std::optional<Synastry> read_pair(ProgramState& program) {
   return pair;
 }
 
-// Y goes on; N returns to the form (the table closed); Enter is no answer.
-bool confirm_pair(ProgramState& program, const Synastry& pair) {
-  if (program.settings.sound) OH1();
-  SAVESCRN(1, program.buffer);
-  MAKEWIND(9, 15, 16, 65, 2, 15, 4, 0, 1, "");
-  COLOR(15, 4);
-  LOCATE(kChartOneRow, kConfirmColumn, false);
-  PRINT(std::string(kChartOneIs) + pair.names[0]);
-  LOCATE(kChartTwoRow, kConfirmColumn, false);
-  PRINT(std::string(kChartTwoIs) + pair.names[1]);
-  LOCATE(kExpectedRow, kConfirmColumn, false);
-  PRINT(kExpected);
-  show_cursor(true);
-  for (;;) {
-    Key key;
-    ONECHR(key);
-    if (key == "Y" || key == "y") {
-      show_cursor(false);
-      return true;
-    }
-    if (key == "N" || key == "n") {
-      RESTSCRN(1, program.buffer);
-      close_all_files();
-      if (program.settings.sound) OH2();
-      return false;
-    }
-    FWEET();
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The two displays.
 
@@ -150,8 +113,7 @@ void draw_result_window(const Settings& settings, const Synastry& pair) {
   FASTPRT("[" + pair.names[1] + "]", 1, static_cast<int>(pair.names[0].size()) + kNameTwoOffset,
           chart_attribute(settings, 1));
   join_result_window_frame();
-  draw_result_key_bar(kResultKeyRow, kResultKeyColumn, kResultKeys,
-                      settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
+  draw_result_key_bar(kResultScreen, settings);
 }
 
 // The display of house chart m (0 or 1): the grid, chart m's cusps and
@@ -204,29 +166,15 @@ HouseGridReport synastry_report(const Synastry& pair) {
   return report;
 }
 
-// F1 swaps, F9 prints, F10 shells, F2 leaves the display (the caller starts
-// the program over); every other key is refused.
-void result_keys(ProgramState& program, Synastry& pair) {
-  ScreenBuffer printing_buffer{};
-  for (;;) {
-    Key key;
-    ONECHR(key);
-    if (key == keys::F1) {
-      pair.shown = pair.shown == 2 ? 1 : 2;
-      RESTSCRN(4 + pair.shown - 1, pair.displays[pair.shown - 1]);
-    } else if (key == keys::F9) {
-      print_house_grid(synastry_report(pair), printing_buffer);
-    } else if (key == keys::F10) {
-      shell_sequence(program.settings, program.buffer);
-    } else if (key == keys::F2) {
-      close_all_files();
-      COLOR(7, 0);
-      CLS();
-      return;
-    } else {
-      FWEET();
-    }
-  }
+ResultNext swap_charts(ProgramState&, Synastry& pair) {
+  pair.shown = pair.shown == 2 ? 1 : 2;
+  RESTSCRN(4 + pair.shown - 1, pair.displays[pair.shown - 1]);
+  return ResultNext::stay;
+}
+
+ResultNext print_display(ProgramState&, Synastry& pair) {
+  print_house_grid(synastry_report(pair), pair.printing_buffer);
+  return ResultNext::stay;
 }
 
 // ---------------------------------------------------------------------------
@@ -237,9 +185,9 @@ void result_keys(ProgramState& program, Synastry& pair) {
 Next process_pair(ProgramState& program, int, const std::string&) {
   std::optional<Synastry> pair = read_pair(program);
   if (!pair) return kGoOn;
-  if (!confirm_pair(program, *pair)) return kGoOn;
+  if (!confirm_two_charts(program, pair->names[0], pair->names[1])) return kGoOn;
   compose_displays(program.settings, *pair);
-  result_keys(program, *pair);
+  run_result_keys(kResultScreen, program, *pair);
   return kDone;
 }
 

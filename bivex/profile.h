@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
-#include "housegrid/lookup_help.h"
-#include "lib/picture.h"
+#include "common/runner.h"
+#include "common/texts.h"
 
 namespace quor::bivex {
 
@@ -35,26 +36,26 @@ inline constexpr std::string_view kChartNumberHelp[] = {
     "NOT be the same chart. You may also use the F3",
     "key to have Quor-5.0 find the chart for you.",
 };
-inline constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
-
 inline std::span<const std::string_view> help_lines(int field) {
   if (field == 1 || field == 2) return kChartNumberHelp;
-  if (field == 3) return kTableHelp;
-  return kHouseGridFragmentHelp;
+  if (field == 3) return kDataTableHelp;
+  return kFragmentHelp;
 }
 
+inline constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}};
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Synastry Functions", 33, 24, 6, kKeyBar, true},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Synastry Functions",
+               .title_column = 33,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kKeyBar,
+               .key_names_reversed_in_monochrome = true},
+    .help = kHelpModeWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -64,18 +65,16 @@ inline constexpr ProgramProfile kProfile{
     .resume_after_help = false,
     .lookup = {
         .table_field = 3,
-        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .empty_table_message = kEmptyOrNotFound,
+        .after_empty_table = {.field = 3},
         .beyond_count_message =
             [](int count, std::string_view, std::string_view table_name) {
-              return "There Are Only" + number_text(count) + " Charts in Table " +
-                     std::string(table_name);
+              return only_charts_in_table(count, table_name);
             },
-        .field_after_empty_table = 3,
         .fragment_target = [](int from) { return from == 1 || from == 2 ? from : 0; },
         .dialog_reversed_in_monochrome = true,
         .dialog_rules = {.space_is_text = false},
-        .dialog_help_on_f4 = true,
-        .printer_not_ready_message = "",
+        .dialog_keys = kDialogKeys,
     },
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "common/module.h"
+#include "common/texts.h"
 #include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/machine.h"
@@ -34,16 +35,15 @@ std::optional<DataTable> open_charts(const std::string& file_name) {
   return std::move(opening.table);
 }
 
-// Where the form goes on after a failed check (0: where it was); the field
-// that was current is drawn again first where the profile says so.
-void go_on_at(ProgramState& state, int field) {
-  if (field == 0) return;
+// Where the form goes on after a failed check; the field that was current
+// is drawn again first where the profile says so.
+void go_on_at(ProgramState& state, const FormReturn& where) {
+  if (where.field == 0) return;
   Form& form = state.form;
-  if (state.profile.lookup.redraw_current_after_check && form.current >= 1 &&
-      form.current <= form.count()) {
+  if (where.redraw_current && form.current >= 1 && form.current <= form.count()) {
     unhighlight_field(form, form.current);
   }
-  form.current = field;
+  form.current = where.field;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
   std::optional<DataTable> table = open_charts(file_name);
   if (!table) {
     message_box(lookup.empty_table_message, state.buffer);
-    go_on_at(state, lookup.field_after_empty_table);
+    go_on_at(state, lookup.after_empty_table);
     return std::nullopt;
   }
   const ChartNumber count = ChartCount(*table);
@@ -67,7 +67,7 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
       message_box(lookup.beyond_count_message(static_cast<int>(count), file_name,
                                               state.form.value(lookup.table_field)),
                   state.buffer);
-      go_on_at(state, lookup.field_after_beyond_count);
+      go_on_at(state, lookup.after_beyond_count);
       return std::nullopt;
     }
   }
@@ -76,9 +76,9 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
 
 namespace {
 
-// The dialog's entry: Enter ends it, F2 leaves the program, help opens
-// where the profile has it (typing goes on where it was); every other key
-// is the editor's, and keys that would act on the form are refused there,
+// The dialog's entry: Enter ends it, F2 leaves the program, the profile's
+// help keys open help (typing goes on where it was); every other key is
+// the editor's, and keys that would act on the form are refused there,
 // because the table is open behind the dialog.
 std::string fragment_entry(ProgramState& state) {
   const LookupProfile& lookup = state.profile.lookup;
@@ -90,7 +90,8 @@ std::string fragment_entry(ProgramState& state) {
   for (;;) {
     LineEditor editor(place_of(form, kFragmentField), lookup.dialog_rules, resumed,
                       lookup.dialog_rules.echo_foreground, lookup.dialog_rules.echo_background);
-    for (;;) {
+    const KeyAction* help = nullptr;
+    while (!help) {
       const Key key = editor.next_key();
       if (key == keys::Enter) {
         form.current = remembered;
@@ -100,13 +101,13 @@ std::string fragment_entry(ProgramState& state) {
         form.current = remembered;
         exit_sequence();
       }
-      const bool help = (key == keys::F4 && lookup.dialog_help_on_f4) ||
-                        (key == keys::Space && lookup.dialog_space_help);
-      if (help) break;
-      editor.ordinary(key);
+      for (const KeyAction& entry : lookup.dialog_keys) {
+        if (entry.key == key) help = &entry;
+      }
+      if (!help) editor.ordinary(key);
     }
     resumed = editor.entry();
-    show_help_window(state, kFragmentField);
+    help->action(state, kFragmentField, resumed);
   }
 }
 
@@ -154,6 +155,19 @@ void label_fragment_dialog(ProgramState& state) {
 Next find_chart(ProgramState& state, int, const std::string&) {
   label_fragment_dialog(state);
   return kGoOn;
+}
+
+bool chart_pair_valid(ProgramState& state, int chart_one, int chart_two) {
+  // Both tests come before the table is opened.
+  if (chart_one == chart_two) {
+    message_box(kNumbersMustDiffer, state.buffer);
+    return false;
+  }
+  if (chart_one < 1 || chart_two < 1) {
+    message_box(kNumbersAboveZero, state.buffer);
+    return false;
+  }
+  return true;
 }
 
 void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,

@@ -15,7 +15,7 @@ namespace quor {
 // The table named on the form (the profile's table field), opened for
 // processing (files closed first). A missing or empty table, or a
 // requested chart number beyond the count, shows the profile's message,
-// closes the table, makes the profile's field current and gives nothing;
+// closes the table, goes on at the profile's field and gives nothing;
 // else the open table, whose charts 1..count the caller reads. Chart
 // numbers below 1 are the caller's own test (the programs order it
 // differently).
@@ -23,12 +23,18 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<int> chart_numbers);
 
 // F3 on the form: asks for a label fragment and looks it up; the number of
-// the chart found goes into the form field the profile names. Every file is
+// the chart found goes into the form field the profile names. The
+// profile's dialog keys open help meanwhile. Every file is
 // closed and the current field restored on every path; all fields are
 // redrawn in 0 on 3.
 void label_fragment_dialog(ProgramState& state);
 // The same as a key action; the field starts afresh.
 Next find_chart(ProgramState& state, int field, const std::string& entry);
+
+// The two chart numbers of a two-chart form at F1, before the table is
+// opened: different, then both above 0. False after the message when they
+// are not.
+bool chart_pair_valid(ProgramState& state, int chart_one, int chart_two);
 
 // FRAG: the first of charts 1..count whose 30-character label contains the
 // fragment (exact, case-sensitive, blanks count). found = 0 and label empty

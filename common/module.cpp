@@ -1,10 +1,12 @@
 #include "common/module.h"
 
+#include <optional>
 #include <string>
 
-#include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/machine.h"
+#include "lib/open_files.h"
+#include "lib/printer.h"
 #include "lib/sound.h"
 #include "lib/window.h"
 
@@ -18,16 +20,36 @@ constexpr std::string_view kHitAnyKey = "Hit Any Key To Continue. . . .";
 
 // The message box of the modules, and the larger one of the list program.
 struct MessageBoxLayout {
-  int top, left, bottom, right, shadow;
-  int text_row, prompt_row, column;
-  std::string_view prompt;
+  Box box = {};
+  bool shadow = true;
+  int text_row = 0, prompt_row = 0, column = 0;
+  std::string_view prompt = {};
 };
-constexpr MessageBoxLayout kMessageBox{12, 17, 13, 63, 1, 12, 13, 20, kHitAnyKey};
+constexpr MessageBoxLayout kMessageBox{
+    .box = {.top = 12, .left = 17, .bottom = 13, .right = 63},
+    .text_row = 12,
+    .prompt_row = 13,
+    .column = 20,
+    .prompt = kHitAnyKey,
+};
 // A message longer than the box holds (a full file name, a zone name) gets
 // the same box widened, rather than running over its frame; what is longer
 // still is cut at the frame.
-constexpr MessageBoxLayout kWideMessageBox{12, 5, 13, 75, 1, 12, 13, 8, kHitAnyKey};
-constexpr MessageBoxLayout kLargeMessageBox{10, 20, 15, 60, 0, 11, 13, 22, "Hit any key. . . ."};
+constexpr MessageBoxLayout kWideMessageBox{
+    .box = {.top = 12, .left = 5, .bottom = 13, .right = 75},
+    .text_row = 12,
+    .prompt_row = 13,
+    .column = 8,
+    .prompt = kHitAnyKey,
+};
+constexpr MessageBoxLayout kLargeMessageBox{
+    .box = {.top = 10, .left = 20, .bottom = 15, .right = 60},
+    .shadow = false,
+    .text_row = 11,
+    .prompt_row = 13,
+    .column = 22,
+    .prompt = "Hit any key. . . .",
+};
 
 void discard_key() {
   const Key key = wait_key();
@@ -72,12 +94,18 @@ void draw_module_screen(const ModuleScreen& screen, const Settings& settings) {
 
 namespace {
 
-void show_message_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
+// The screen saved, the box drawn and its text written in 14 on 4.
+void open_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
   SAVESCRN(1, buffer);
-  MAKEWIND(box.top, box.left, box.bottom, box.right, 2, 14, 4, 0, box.shadow, "");
+  MAKEWIND(box.box.top, box.box.left, box.box.bottom, box.box.right, 2, 14, 4, 0,
+           box.shadow ? 1 : 0, "");
   COLOR(14, 4);
   LOCATE(box.text_row, box.column, false);
   PRINT(text);
+}
+
+void show_message_box(const MessageBoxLayout& box, std::string_view text, ScreenBuffer& buffer) {
+  open_box(box, text, buffer);
   LOCATE(box.prompt_row, box.column, false);
   PRINT(box.prompt);
   discard_key();
@@ -89,7 +117,7 @@ void show_message_box(const MessageBoxLayout& box, std::string_view text, Screen
 
 void message_box(std::string_view text, ScreenBuffer& buffer) {
   const auto room = [](const MessageBoxLayout& box) {
-    return static_cast<std::size_t>(box.right - box.column + 1);
+    return static_cast<std::size_t>(box.box.right - box.column + 1);
   };
   if (text.size() <= room(kMessageBox)) {
     show_message_box(kMessageBox, text, buffer);
@@ -100,6 +128,57 @@ void message_box(std::string_view text, ScreenBuffer& buffer) {
 
 void large_message_box(std::string_view text, ScreenBuffer& buffer) {
   show_message_box(kLargeMessageBox, text, buffer);
+}
+
+void show_printer_notice(ScreenBuffer& buffer) {
+  const std::string notice = take_printer_notice();
+  if (!notice.empty()) message_box(notice, buffer);
+}
+
+namespace {
+
+// The question's box: the message box's row of text alone.
+constexpr MessageBoxLayout kQuestionBox{
+    .box = {.top = 12, .left = 17, .bottom = 12, .right = 63}, .text_row = 12, .column = 20};
+constexpr MessageBoxLayout kWideQuestionBox{
+    .box = {.top = 12, .left = 5, .bottom = 12, .right = 75}, .text_row = 12, .column = 8};
+
+// The answer Enter gives: the capital letter of "[Y/n]" or "[y/N]".
+std::optional<bool> enter_answer(std::string_view question) {
+  if (question.find("[Y/n]") != std::string_view::npos) return true;
+  if (question.find("[y/N]") != std::string_view::npos) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ask_yes_no(std::string_view question, ScreenBuffer& buffer) {
+  const auto room = [](const MessageBoxLayout& box) {
+    return static_cast<std::size_t>(box.box.right - box.column);
+  };
+  // Room is kept after the text for the cursor.
+  const MessageBoxLayout& box =
+      question.size() <= room(kQuestionBox) ? kQuestionBox : kWideQuestionBox;
+  const std::optional<bool> on_enter = enter_answer(question);
+  open_box(box, question.substr(0, room(box)), buffer);
+  show_cursor(true);
+  bool answer = false;
+  for (;;) {
+    const Key key = wait_key();
+    if (key == "Y" || key == "y" || key == "N" || key == "n") {
+      answer = key == "Y" || key == "y";
+      break;
+    }
+    if (key == keys::Enter && on_enter) {
+      answer = *on_enter;
+      break;
+    }
+    FWEET();
+  }
+  show_cursor(false);
+  RESTSCRN(1, buffer);
+  COLOR(0, 3);
+  return answer;
 }
 
 bool wait_key_or_timeout(double timeout) {
@@ -116,8 +195,9 @@ void help_window(const HelpWindowStyle& style, std::span<const std::string_view>
   SAVESCRN(1, buffer);
   if (sound && !style.sounds_inside) oh ? OH1() : ZOUT1();
   if (!style.sounds_inside) show_cursor(false);
-  MAKEWIND(style.top, style.left, style.bottom, style.right, style.frame, style.foreground,
-           style.background, 0, style.shadow, style.title);
+  MAKEWIND(style.box.top, style.box.left, style.box.bottom, style.box.right, style.frame,
+           style.colours.foreground, style.colours.background, 0, style.shadow ? 1 : 0,
+           style.title);
   if (sound && style.sounds_inside) oh ? OH1() : ZOUT1();
   int row = first_row;
   for (std::string_view line : lines) QPRINT(line, row++, column);

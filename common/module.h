@@ -1,5 +1,6 @@
-// What every program of the suite does alike: its screen, message box, help
-// window, shell, the start of another program and the way back to the menu.
+// What every program of the suite does alike: its screen, message box and
+// one-line question, help window, shell, the printer's notice, the start of
+// another program and the way back to the menu.
 #pragma once
 
 #include <span>
@@ -18,7 +19,8 @@ void draw_module_screen(const ModuleScreen& screen, const Settings& settings);
 void show_key_bar(const ModuleScreen& screen, const Settings& settings);
 // Any key bar: the cursor hidden at (row, column), then each name in
 // name_foreground on name_background and each meaning in 15 on 1, written
-// one after another. Result screens with key bars of their own use it too.
+// one after another: the one key-bar writer. Result screens draw theirs
+// from their key tables through it (common/result_keys.h).
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
                   int name_background);
 
@@ -28,6 +30,23 @@ void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int nam
 void message_box(std::string_view text, ScreenBuffer& buffer);
 // The larger box of the list program (rows 10-15, no shadow), "Hit any key".
 void large_message_box(std::string_view text, ScreenBuffer& buffer);
+
+// After the files were closed: what the printer has to tell about the jobs
+// it took (that they went to the file LPT1.PRN, once in a run), in the
+// message box; nothing when there is nothing to say. The runner's start-up
+// calls it, so a program whose job is handed over there needs nothing more;
+// one that closes its files and stays on its screen calls it itself.
+void show_printer_notice(ScreenBuffer& buffer);
+
+// A one-line question in the message box's place and colours, answered by
+// a key: Y or N in either case, Enter the answer the capital letter of the
+// text's "[Y/n]" or "[y/N]" names (a text with neither takes no Enter);
+// every other key is refused with the error sound. The block cursor waits
+// after the text; the screen is restored afterwards and the colours left
+// 0 on 3, as the message box leaves them.
+//
+//   if (ask_yes_no("Save In " + file_name + "? [Y/n]", state.buffer)) save();
+bool ask_yes_no(std::string_view question, ScreenBuffer& buffer);
 
 // Saves the screen, plays the opening sound (sound on), draws the window,
 // writes the lines one per row from (first_row, column) with QPRINT, waits

@@ -1,13 +1,15 @@
 // A program's constant description of itself, handed to the framework by
 // const reference: its screen (work box, title bar, key bar), help window,
 // form fields with their editing rules, the messages of its table and
-// printer checks and which field takes a chart found by lookup. The
-// framework never names a program; everything in which programs differ is
-// here, defined at the top of each program's own source.
+// printer checks with where the form goes on after them, and which field
+// takes a chart found by lookup. The framework never names a program;
+// everything in which programs differ is here, as data in named fields,
+// defined at the top of each program's own source.
 //
-// What a new program touches: its own directory (its profile, key table and
-// actions), its CMakeLists and its tests; common/ only through this profile
-// and the runner.
+// What a new program touches: its own directory (its profile, key tables
+// and actions), its CMakeLists, its tests and its row in the table of form
+// programs (tests/common/form_programs_test.cpp); common/ only through this
+// profile, the runner and the result screens.
 #pragma once
 
 #include <span>
@@ -15,10 +17,21 @@
 #include <string_view>
 
 #include "common/config.h"
+#include "common/key_table.h"
+#include "common/texts.h"
 
 namespace quor {
 
-struct ProgramState;  // common/runner.h
+// A window's interior on the screen: rows and columns, 1-based, both ends
+// included.
+struct Box {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// Foreground on background, in the 16 text-palette numbers.
+struct ColourPair {
+  int foreground = 15, background = 1;
+};
 
 struct KeyBarItem {
   std::string_view name;     // shown in the module's name colours (14 on 1)
@@ -26,24 +39,31 @@ struct KeyBarItem {
 };
 
 struct ModuleScreen {
-  int top, left, bottom, right;  // work box interior
-  std::string_view title;
-  int title_column;
-  int key_row, key_column;
-  std::span<const KeyBarItem> keys;
+  int top = 0, left = 0, bottom = 0, right = 0;  // work box interior
+  std::string_view title = {};
+  int title_column = 0;
+  int key_row = 0, key_column = 0;
+  std::span<const KeyBarItem> keys = {};
   // The key names in 0 on 7 on a monochrome display instead of 14 on 1.
   bool key_names_reversed_in_monochrome = false;
 };
 
+// The look of a help window; common/help_windows.h names the looks several
+// programs share.
 struct HelpWindowStyle {
-  int top, left, bottom, right, frame, foreground, background, shadow;
-  std::string_view title;
-  enum class Sounds { zout, oh } sounds;  // ZOUT1/ZOUT2 or OH1/OH2
-  double timeout;                         // seconds; 0: until a key
+  Box box = {};   // interior
+  int frame = 2;  // MAKEWIND's frame style
+  ColourPair colours = {};
+  bool shadow = true;
+  std::string_view title = {};
+  enum class Sounds { zout, oh } sounds = Sounds::zout;  // ZOUT1/ZOUT2 or OH1/OH2
+  double timeout = 15;                                   // seconds; 0: until a key
   // The opening sound once the window is drawn and the closing one before
   // the screen is restored, the cursor left as it is (the menu's help);
   // else the sounds frame the whole window and the cursor is hidden.
   bool sounds_inside = false;
+  // A form field's help is titled "Help On " and the field's prompt.
+  bool titled_with_prompt = false;
 };
 
 // What happens to a typed character (or, for an extended key the program
@@ -98,38 +118,44 @@ struct FormField {
   std::string_view picture;
 };
 
-// The table and printer checks at processing start and the label-fragment
-// lookup (F3), for the programs that have them.
+// Where the form goes on after a failed check at processing start.
+struct FormReturn {
+  int field = 0;  // made current; 0: the field that was current stays so
+  // The field that was current is drawn again in 0 on 3 first.
+  bool redraw_current = false;
+};
+
+// The printer check at processing start: a form field answered "Y" asks for
+// the printer, which must then report ready.
+struct PrinterCheck {
+  int field = 0;  // 0: the program has no such check
+  std::string_view not_ready_message = {};
+};
+
+// The table check at processing start (common/lookup.h) and the
+// label-fragment lookup (F3), for the programs that have them.
 struct LookupProfile {
   int table_field = 0;  // the form field that names the data table
-  std::string_view no_table_message = "That Data Table Doesn't Exist.";
+  // The lookup's message for a missing or empty table.
+  std::string_view no_table_message = kNoSuchTable;
+  // The table check: a missing or empty table, and a requested chart
+  // beyond the count (count, data path + name + ".DAT", the table name as
+  // typed), each with where the form goes on.
   std::string_view empty_table_message = {};
-  // A requested chart beyond the count: count, data path + name + ".DAT",
-  // the table name as typed.
+  FormReturn after_empty_table = {};
   std::string (*beyond_count_message)(int count, std::string_view file_name,
                                       std::string_view table_name) = nullptr;
-  // Where the form goes on after a failed check (0: the current field).
-  int field_after_empty_table = 0;
-  int field_after_beyond_count = 0;
-  // The field that was current is drawn again in 0 on 3 before the form
-  // goes on at another one.
-  bool redraw_current_after_check = false;
+  FormReturn after_beyond_count = {};
   // The field that receives a chart found from field `from` (0: none).
   int (*fragment_target)(int from) = nullptr;
   // The dialog's prompt in 0 on 7 on a monochrome display (else 14 on 1).
   bool dialog_reversed_in_monochrome = false;
   // Editing rules inside the dialog.
   EditRules dialog_rules{};
-  // F4 / Space open help inside the dialog.
-  bool dialog_help_on_f4 = false;
-  bool dialog_space_help = false;
-
-  // The printer check at processing start (printer_field 0: none).
-  int printer_field = 0;
-  std::string_view printer_not_ready_message = {};
-  // Not ready: the files are closed and only the field that was current is
-  // drawn again; else every field is drawn again.
-  bool printer_check_redraws_current_only = false;
+  // The keys that open help inside the dialog, each with its action, which
+  // is given the dialog's field (kFragmentField); typing goes on afterwards.
+  std::span<const KeyAction> dialog_keys = {};
+  PrinterCheck printer = {};
 };
 
 struct ProgramProfile {
@@ -143,14 +169,19 @@ struct ProgramProfile {
   // where they start; a program with no help leaves it empty.
   std::span<const std::string_view> (*help_lines)(int field) = nullptr;
   int help_row = 0, help_column = 0;
-  // A help of the program's own, shown instead of the help window with the
-  // help lines.
-  void (*show_help)(ProgramState& state, int field) = nullptr;
   // After help the entry typed so far is written again and typing goes on;
   // else the field starts afresh.
   bool resume_after_help = true;
   LookupProfile lookup{};
 };
+
+// The help lines of field 1..N from a table of one help text a field; none
+// for any other field.
+constexpr std::span<const std::string_view> help_of_field(
+    std::span<const std::span<const std::string_view>> texts, int field) {
+  if (field < 1 || static_cast<std::size_t>(field) > texts.size()) return {};
+  return texts[static_cast<std::size_t>(field - 1)];
+}
 
 // The slot of the label-fragment dialog, a number beyond every form's
 // fields (a form of six fields and more keeps its own field 6); its value

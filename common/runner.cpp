@@ -1,7 +1,7 @@
 #include "common/runner.h"
 
+#include "common/help_windows.h"
 #include "common/module.h"
-#include "common/printer_dialogs.h"
 #include "lib/open_files.h"
 
 namespace quor {
@@ -90,14 +90,15 @@ Next store_and_previous(ProgramState& state, int field, const std::string& entry
 
 void show_help_window(ProgramState& state, int field) {
   const ProgramProfile& profile = state.profile;
-  if (profile.show_help) {
-    profile.show_help(state, field);
-    return;
-  }
   const std::span<const std::string_view> lines =
       profile.help_lines ? profile.help_lines(field) : std::span<const std::string_view>{};
-  help_window(profile.help, lines, profile.help_row, profile.help_column, state.settings,
-              state.buffer);
+  HelpWindowStyle style = profile.help;
+  std::string title;
+  if (style.titled_with_prompt && field >= 1 && field <= state.form.count()) {
+    title = std::string(kHelpOnTitle) + std::string(state.form.fields[field - 1].prompt);
+    style.title = title;
+  }
+  help_window(style, lines, profile.help_row, profile.help_column, state.settings, state.buffer);
 }
 
 Next show_field_help(ProgramState& state, int field, const std::string&) {

@@ -21,6 +21,7 @@
 
 #include "common/config.h"
 #include "common/form.h"
+#include "common/key_table.h"
 #include "common/profile.h"
 #include "lib/machine.h"
 #include "lib/screen.h"
@@ -33,29 +34,6 @@ struct ProgramState {
   Settings settings;
   Form form;
   ScreenBuffer buffer{};  // message boxes, help windows, the shell
-};
-
-// What the field loop does after an action.
-struct Next {
-  enum class Kind {
-    field,   // the loop goes on at form.current, with a fresh entry
-    resume,  // the same field, the entry written again in the colours given
-    done,    // the field loop returns (the program starts over)
-  } kind = Kind::field;
-  int foreground = 15, background = 5;
-};
-inline constexpr Next kGoOn{Next::Kind::field};
-inline constexpr Next kDone{Next::Kind::done};
-constexpr Next resume_in(int foreground, int background) {
-  return {Next::Kind::resume, foreground, background};
-}
-
-// An action for a key: the state, the field being edited and the entry
-// typed in it so far (not yet stored).
-using Action = Next (*)(ProgramState& state, int field, const std::string& entry);
-struct KeyAction {
-  Key key;
-  Action action;
 };
 
 // Files closed, settings read as the profile strips them, the module

@@ -4,18 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/confirmation.h"
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
 #include "common/printer_dialogs.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "eight/profile.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/sign.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -34,16 +35,8 @@ using eight::kProfile;
 using eight::kTableField;
 
 // Messages (shown in the message box).
-constexpr std::string_view kSameNumbers = "The Record Numbers Must Be Different.";
-constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
 constexpr std::string_view kNotRead = "The Charts Could Not Be Read.";
 constexpr std::string_view kNotSaved = "The Composite Could Not Be Saved.";
-constexpr std::string_view kCompleted = "Project Completed.";
-
-// The confirmation window.
-constexpr std::string_view kChartOneIs = "Chart One Is: ";
-constexpr std::string_view kChartTwoIs = "Chart Two Is: ";
-constexpr std::string_view kExpected = "Are These What You Expected: [Y/n] ";
 
 // The end of a run.
 constexpr std::string_view kHitAnyKey = "Hit Any Key. . . .";
@@ -228,9 +221,11 @@ ChartRecord composite_record(std::string_view label, const Placements& composite
 }
 
 bool append_composite(DataTable& table, std::string_view label, const Placements& composite) {
-  // DataTable::write puts back what it covered when the write fails, so the
-  // table never keeps part of a record.
-  return WriteChart(table, ChartCount(table) + 1, composite_record(label, composite));
+  // At the end the table has now, however long the confirmation took: a
+  // chart another program saved meanwhile stays, and a table replaced
+  // meanwhile gets the composite. A failed write puts back what it covered,
+  // so the table never keeps part of a record.
+  return table.append(composite_record(label, composite)).ok();
 }
 
 // ---------------------------------------------------------------------------
@@ -252,34 +247,6 @@ Next show_help(ProgramState& state, int field, const std::string&) {
   return kGoOn;
 }
 
-// Both labels as read, and Y to go on; N (the files closed) goes back to
-// the form, every other key is refused.
-bool confirmed(ProgramState& state, const std::string& label_one, const std::string& label_two) {
-  if (state.settings.sound) OH1();
-  LOCATE(1, 1);
-  SAVESCRN(1, state.buffer);
-  MAKEWIND(9, 15, 16, 65, 2, 15, 4, 0, 1, "");
-  COLOR(15, 4);
-  LOCATE(10, 19, false);
-  PRINT(std::string(kChartOneIs) + label_one);
-  LOCATE(12, 19, false);
-  PRINT(std::string(kChartTwoIs) + label_two);
-  LOCATE(15, 19, true);
-  PRINT(kExpected);
-  for (;;) {
-    Key key;
-    ONECHR(key);
-    if (key == "Y" || key == "y") return true;
-    if (key == "N" || key == "n") {
-      RESTSCRN(1, state.buffer);
-      close_all_files();
-      if (state.settings.sound) OH2();
-      return false;
-    }
-    FWEET();
-  }
-}
-
 void wait_for_any_key() {
   COLOR(31, 1);
   LOCATE(kHitAnyKeyRow, kHitAnyKeyColumn, false);
@@ -297,14 +264,7 @@ Next process(ProgramState& state, int, const std::string&) {
   Form& form = state.form;
   const int one = chart_number(form.value(kChartOneField));
   const int two = chart_number(form.value(kChartTwoField));
-  if (one == two) {
-    message_box(kSameNumbers, state.buffer);
-    return kGoOn;
-  }
-  if (one < 1 || two < 1) {
-    message_box(kNumbersBelowOne, state.buffer);
-    return kGoOn;
-  }
+  if (!chart_pair_valid(state, one, two)) return kGoOn;
   if (!printer_check_at_process(state)) return kGoOn;
 
   std::optional<DataTable> table = open_table_for_process(state, {one, two});
@@ -319,7 +279,7 @@ Next process(ProgramState& state, int, const std::string&) {
   const CompositeCharts charts =
       make_composite(remove_trailing_blanks(chart_one->Name), chart_one->Placement,
                      remove_trailing_blanks(chart_two->Name), chart_two->Placement);
-  if (!confirmed(state, charts.label_one, charts.label_two)) return kGoOn;
+  if (!confirm_two_charts(state, charts.label_one, charts.label_two)) return kGoOn;
 
   const std::string& label = form.value(kLabelField);
   draw_composite_results(charts);
@@ -333,7 +293,7 @@ Next process(ProgramState& state, int, const std::string&) {
   }
 
   wait_for_any_key();
-  message_box(kCompleted, state.buffer);
+  message_box(kProjectCompleted, state.buffer);
   return kDone;
 }
 

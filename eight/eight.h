@@ -61,8 +61,9 @@ std::string composite_report(const CompositeCharts& charts, std::string_view tab
 // flags and the reserved bytes blank.
 ChartRecord composite_record(std::string_view label, const Placements& composite);
 
-// Appends the composite as chart count + 1 of the open table. False when it
-// could not be written; the table then holds no part of it.
+// Appends the composite to the open table, after the last chart the table
+// holds when it is written. False when it could not be written; the table
+// then holds no part of it.
 bool append_composite(DataTable& table, std::string_view label, const Placements& composite);
 
 }  // namespace quor

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
-#include "lib/picture.h"
+#include "common/runner.h"
+#include "common/texts.h"
 
 namespace quor::eight {
 
@@ -68,16 +70,6 @@ inline constexpr std::string_view kPrinterHelp[] = {
     "will abort the  attempt. Since there  isn't any",
     "fancy output, any standard ASCII printer works.",
 };
-inline constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
 struct FieldHelp {
   int first_row;
   std::span<const std::string_view> lines;
@@ -102,9 +94,20 @@ inline EditRules field_rules(int field) {
   return rules;
 }
 
+// F4 opens the fragment dialog's help; Space there is a blank of the label.
+inline constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}};
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Composite Chart", 33, 24, 6, kKeyBar},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Composite Chart",
+               .title_column = 33,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kKeyBar},
+    .help = kHelpModeWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -116,19 +119,17 @@ inline constexpr ProgramProfile kProfile{
     .resume_after_help = false,
     .lookup = {
         .table_field = kTableField,
-        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .empty_table_message = kEmptyOrNotFound,
+        .after_empty_table = {.field = kTableField},
         .beyond_count_message =
             [](int count, std::string_view file_name, std::string_view) {
-              return "There Are Only" + number_text(count) + " Charts in Table " +
-                     std::string(file_name);
+              return only_charts_in_table(count, file_name);
             },
-        .field_after_empty_table = kTableField,
         .fragment_target =
             [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
         .dialog_rules = {.characters = label_characters, .space_is_text = true},
-        .dialog_help_on_f4 = true,
-        .printer_field = kPrinterField,
-        .printer_not_ready_message = "Printer Does Not Report Ready.",
+        .dialog_keys = kDialogKeys,
+        .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
     },
 };
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <span>
 
+#include "common/help_windows.h"
 #include "common/lookup.h"
 #include "common/module.h"
+#include "common/pager.h"
 #include "common/printer_dialogs.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
@@ -42,16 +45,6 @@ constexpr std::string_view kChartNumberHelp[] = {
     "from the Main Menu, or hit the F3 key to have",
     "Quor-5.0 find the chart for you.",
 };
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
 constexpr std::string_view kPrinterHelp[] = {
     "If you have  a line printer  hooked up to LPT1:",
     "and it's on-line and ready to go, you may put a",
@@ -62,24 +55,13 @@ constexpr std::string_view kPrinterHelp[] = {
     "ready, Quor-5.0 will tell you so. Since there",
     "isn't any fancy output, any printer works.",
 };
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number if you  are in  the first  or second",
-    "field.",
-};
-
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kChartOneField:
     case kChartTwoField:
       return kChartNumberHelp;
     case kTableField:
-      return kTableHelp;
+      return kDataTableHelp;
     case kPrinterField:
       return kPrinterHelp;
     default:
@@ -92,16 +74,21 @@ EditRules field_rules(int) { return {.space_is_text = false}; }
 
 // --- Messages --------------------------------------------------------------
 
-constexpr std::string_view kNumbersBelowOne = "The Record Numbers Must Be Greater Than 0.";
-constexpr std::string_view kNumbersAlike = "The Record Numbers Must Be Different.";
 constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
-constexpr std::string_view kBeyondCountLead = "There Are Only";
-constexpr std::string_view kBeyondCountMiddle = " Charts in Table ";
-constexpr std::string_view kCompleted = "Project Completed.";
+
+constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}};
 
 constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Aspects / Synastry", 32, 24, 6, kKeyBar},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Aspects / Synastry",
+               .title_column = 32,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kKeyBar},
+    .help = kHelpModeWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -111,50 +98,44 @@ constexpr ProgramProfile kProfile{
     .resume_after_help = false,
     .lookup = {
         .table_field = kTableField,
-        .empty_table_message = "That Data Table Is Empty Or Not Found.",
+        .empty_table_message = kEmptyOrNotFound,
+        .after_empty_table = {.field = kTableField},
         .beyond_count_message =
             [](int count, std::string_view file_name, std::string_view) {
               return beyond_count_text(count, file_name);
             },
-        .field_after_empty_table = kTableField,
         .fragment_target =
             [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
         .dialog_rules = {.space_is_text = false},
-        .dialog_help_on_f4 = true,
-        .printer_field = kPrinterField,
-        .printer_not_ready_message = "Printer Does Not Report Ready.",
+        .dialog_keys = kDialogKeys,
+        .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
     },
 };
 
 // --- Results ---------------------------------------------------------------
 
-struct ListPlace {
-  int top, left, bottom, right, frame, foreground, background;
-  int entry_foreground, count_foreground;
-  int prompt_row, prompt_column, prompt_foreground, prompt_background;
-  std::string_view prompt;
-};
-constexpr ListPlace kList = {2, 2, 24, 79, 2, 15, 1, 14, 15, 25, 32, 31, 4, "[ Hit Any Key ]"};
+// The list's window (interior rows 2-24, columns 2-79, 15 on 1): entries in
+// 14 on 1, the count in 15 on 1, "[ Hit Any Key ]" between pages.
+constexpr Box kListWindow{.top = 2, .left = 2, .bottom = 24, .right = 79};
+constexpr ColourPair kListColours{.foreground = 15, .background = 1};
+constexpr int kEntryForeground = 14, kCountForeground = 15;
+constexpr PagerLook kListPager{.prompt = "[ Hit Any Key ]",
+                               .row = 25,
+                               .column = 32,
+                               .colours = {.foreground = 31, .background = 4}};
 
 // A fresh page: the window with the heading as its title, no cursor.
 void draw_list_page(std::string_view heading) {
   show_cursor(false);
-  MAKEWIND(kList.top, kList.left, kList.bottom, kList.right, kList.frame, kList.foreground,
-           kList.background, 0, 0, heading.substr(0, kListTitleWidth));
+  MAKEWIND(kListWindow.top, kListWindow.left, kListWindow.bottom, kListWindow.right, 2,
+           kListColours.foreground, kListColours.background, 0, 0,
+           heading.substr(0, kListTitleWidth));
 }
 
 void write_in_slot(std::string_view text, int slot, int foreground) {
   const int column = kListColumns[slot / (kListLastRow - kListFirstRow + 1)];
   const int row = kListFirstRow + slot % (kListLastRow - kListFirstRow + 1);
-  FASTPRT(text, row, column, attribute_of(foreground, kList.background));
-}
-
-// "[ Hit Any Key ]" on the bottom line; true when the key was Esc.
-bool pause_for_key() {
-  FASTPRT(kList.prompt, kList.prompt_row, kList.prompt_column,
-          attribute_of(kList.prompt_foreground, kList.prompt_background));
-  COLOR(14, 1);
-  return wait_key() == keys::Escape;
+  FASTPRT(text, row, column, attribute_of(foreground, kListColours.background));
 }
 
 // --- Flow --------------------------------------------------------------------
@@ -202,7 +183,7 @@ Next process(ProgramState& state, int, const std::string&) {
                           TableFileName(state.settings.config.DataPath, form.value(kTableField)),
                           aspects, listed));
   }
-  message_box(kCompleted, state.buffer);
+  message_box(kProjectCompleted, state.buffer);
   return kDone;
 }
 
@@ -214,38 +195,27 @@ constexpr KeyAction kKeys[] = {
 }  // namespace
 
 std::string_view chart_numbers_message(int chart_one, int chart_two) {
-  if (chart_one < 1 || chart_two < 0) return kNumbersBelowOne;
-  if (chart_two != 0 && chart_one == chart_two) return kNumbersAlike;
+  if (chart_one < 1 || chart_two < 0) return kNumbersAboveZero;
+  if (chart_two != 0 && chart_one == chart_two) return kNumbersMustDiffer;
   return {};
 }
 
 std::string beyond_count_text(long long count, std::string_view file_name) {
-  return std::string(kBeyondCountLead) + number_text(static_cast<double>(count)) +
-         std::string(kBeyondCountMiddle) + std::string(file_name);
+  return only_charts_in_table(count, file_name);
 }
 
 std::size_t show_aspect_list(std::string_view heading, const std::vector<AspectFound>& aspects) {
+  Pager pager(kListPager, kEntriesPerPage, [heading] { draw_list_page(heading); });
   draw_list_page(heading);
-  int slot = 0;
   std::size_t listed = 0;
-  bool ended = false;
   for (const AspectFound& found : aspects) {
-    if (slot == kEntriesPerPage) {
-      ended = pause_for_key();
-      draw_list_page(heading);
-      slot = 0;
-      if (ended) break;
-    }
-    write_in_slot(aspect_entry(found), slot++, kList.entry_foreground);
+    write_in_slot(aspect_entry(found), pager.slot(), kEntryForeground);
     ++listed;
+    if (!pager.entry_written()) break;
   }
-  if (!ended && slot == kEntriesPerPage) {
-    pause_for_key();
-    draw_list_page(heading);
-    slot = 0;
-  }
-  write_in_slot(aspects_count_line(static_cast<int>(aspects.size())), slot, kList.count_foreground);
-  pause_for_key();
+  write_in_slot(aspects_count_line(static_cast<int>(aspects.size())), pager.slot(),
+                kCountForeground);
+  pager.last_pause();
   return listed;
 }
 

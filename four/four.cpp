@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/files.h"
@@ -35,11 +36,6 @@ constexpr FormField kFields[kAspectCount] = {
 // --- Help ------------------------------------------------------------------
 
 // The help window names the field it helps with.
-constexpr HelpWindowStyle help_style(std::string_view title) {
-  return {8, 22, 16, 60, 2, 10, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
-}
-constexpr std::string_view kHelpTitleLead = "Help On ";
-constexpr int kHelpRow = 9, kHelpColumn = 24;
 
 constexpr std::string_view kConjunctionHelp[] = {
     "The Conjunction puts two points at",
@@ -142,12 +138,27 @@ EditRules field_rules(int) {
   };
 }
 
+std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpTexts, field); }
+
 constexpr ProgramProfile kProfile{
-    .screen = {4, 12, 19, 70, "Orb Tables", 36, 23, 13, kKeyBar},
-    .help = help_style(""),
+    .screen = {.top = 4,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Orb Tables",
+               .title_column = 36,
+               .key_row = 23,
+               .key_column = 13,
+               .keys = kKeyBar},
+    .help = kDefaultsHelpWindow,
     .fields = kFields,
     .strip = ConfigStrip::none,
     .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 24,
+    // Space: help on the field; the field starts afresh afterwards.
+    .resume_after_help = false,
 };
 
 // --- Messages --------------------------------------------------------------
@@ -160,14 +171,6 @@ constexpr std::string_view kNotRegular = "orbs.def is not a regular file";
 void start_values(ProgramState& state) {
   const OrbTexts orbs = load_orb_table();
   for (int field = 1; field <= kAspectCount; ++field) state.form.value(field) = orbs[field - 1];
-}
-
-// Space: help on the field; the field starts afresh afterwards.
-Next show_help(ProgramState& state, int field, const std::string&) {
-  const std::string title = std::string(kHelpTitleLead) + std::string(kFields[field - 1].prompt);
-  help_window(help_style(title), kHelpTexts[field - 1], kHelpRow, kHelpColumn, state.settings,
-              state.buffer);
-  return kGoOn;
 }
 
 // Enter, Tab and the cursor keys: an orb outside 0 to 15 is dropped with
@@ -204,10 +207,12 @@ Next save_and_leave(ProgramState& state, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_help},    {keys::F10, open_shell},       {keys::Enter, tested_next},
-    {keys::Tab, tested_next},    {keys::Down, tested_next},     {keys::Right, tested_next},
-    {keys::Up, tested_previous}, {keys::Left, tested_previous}, {keys::ShiftTab, tested_previous},
-    {keys::F1, save_and_leave},  {keys::F2, leave_program},
+    {keys::Space, show_field_help},    {keys::F10, open_shell},
+    {keys::Enter, tested_next},        {keys::Tab, tested_next},
+    {keys::Down, tested_next},         {keys::Right, tested_next},
+    {keys::Up, tested_previous},       {keys::Left, tested_previous},
+    {keys::ShiftTab, tested_previous}, {keys::F1, save_and_leave},
+    {keys::F2, leave_program},
 };
 
 }  // namespace

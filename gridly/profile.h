@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
 
 namespace quor::gridly {
@@ -12,9 +13,16 @@ namespace quor::gridly {
 inline constexpr KeyBarItem kKeyBar[] = {
     {"F1 ", "- Load Table  "}, {"F2 ", "- Exit   "}, {"F10 ", "- Shell To DOS"}};
 
-inline constexpr ModuleScreen kScreen{9, 10, 16, 70, "Edit Data Table", 32, 23, 17, kKeyBar};
-inline constexpr HelpWindowStyle kHelp{
-    12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15};
+inline constexpr ModuleScreen kScreen{.top = 9,
+                                      .left = 10,
+                                      .bottom = 16,
+                                      .right = 70,
+                                      .title = "Edit Data Table",
+                                      .title_column = 32,
+                                      .key_row = 23,
+                                      .key_column = 17,
+                                      .keys = kKeyBar};
+inline constexpr HelpWindowStyle kHelp = kSmallHelpWindow;
 
 // The table name: seven characters, shown eight wide.
 inline constexpr FormField kFields[] = {

@@ -168,16 +168,6 @@ void HouseBoxes::blank_overflow(int attribute, int extra) {
   overflow_count_ = 0;
 }
 
-void draw_result_key_bar(int row, int column, std::span<const ResultKey> keys, int name_attribute) {
-  const int meaning_attribute = attribute_of(15, 1);
-  for (const ResultKey& key : keys) {
-    FASTPRT(key.name, row, column, name_attribute);
-    column += static_cast<int>(key.name.size());
-    FASTPRT(key.meaning, row, column, meaning_attribute);
-    column += static_cast<int>(key.meaning.size());
-  }
-}
-
 void join_result_window_frame() {
   QPRINT("\xCC", 23, 1);
   QPRINT("\xB9", 23, 80);

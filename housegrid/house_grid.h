@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -125,14 +124,6 @@ class HouseBoxes {
   SlotOwner slot_owner_{};
   int overflow_count_ = 0;
 };
-
-// Result screens: a key bar of names and meanings written one after another
-// from (row, column), names in the name attribute, meanings in 15 on 1.
-struct ResultKey {
-  std::string_view name;
-  std::string_view meaning;
-};
-void draw_result_key_bar(int row, int column, std::span<const ResultKey> keys, int name_attribute);
 
 // The frame of a result window (rows 1-23) joined to the module frame below
 // it with T-junctions at row 23, columns 1 and 80.

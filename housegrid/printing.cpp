@@ -1,10 +1,10 @@
 #include "housegrid/printing.h"
 
-#include "common/printer_dialogs.h"
-
 #include <string>
 
 #include "common/form.h"
+#include "common/module.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
@@ -17,12 +17,10 @@ namespace {
 
 constexpr int kPrintingBuffer = 3;
 
-struct AttemptWindow {
-  int top, left, bottom, right, frame, foreground, background, explode, shadow;
-};
-constexpr AttemptWindow kAttemptWindow{10, 17, 14, 65, 1, 14, 7, 0, 1};
+// A single frame in 14 on 7 with a shadow.
+constexpr Box kAttemptWindow{.top = 10, .left = 17, .bottom = 14, .right = 65};
+constexpr ColourPair kAttemptColours{.foreground = 14, .background = 7};
 constexpr std::string_view kAttemptTitle = "Printing Attempt";
-constexpr std::string_view kNotReady = "Printer Does Not Report Ready.";
 constexpr std::string_view kRetryQuestion = "Enter Y To Continue Print, N To Abort Print.";
 constexpr int kMessageColumn = 19, kNotReadyRow = 11, kQuestionRow = 13;
 
@@ -43,13 +41,13 @@ bool printing_attempt_dialog(ScreenBuffer& printing_buffer) {
     int status = 0;
     PCHECK(status);
     ++attempt;
-    const AttemptWindow& w = kAttemptWindow;
-    MAKEWIND(w.top, w.left, w.bottom, w.right, w.frame, w.foreground, w.background, w.explode,
-             w.shadow, std::string(kAttemptTitle) + number_text(attempt));
+    const Box& w = kAttemptWindow;
+    MAKEWIND(w.top, w.left, w.bottom, w.right, 1, kAttemptColours.foreground,
+             kAttemptColours.background, 0, 1, std::string(kAttemptTitle) + number_text(attempt));
     if (status == kPrinterReadyResult) return true;
     COLOR(14, 7);
     LOCATE(kNotReadyRow, kMessageColumn, false);
-    PRINT(kNotReady);
+    PRINT(kPrinterNotReady);
     LOCATE(kQuestionRow, kMessageColumn, false);
     PRINT(kRetryQuestion);
     for (;;) {

@@ -1,5 +1,7 @@
 #include "lib/files.h"
 
+#include <utility>
+
 #include "platform/files.h"
 
 namespace quor {
@@ -39,7 +41,74 @@ TextFile read_text_file(std::string_view dos_path, std::size_t limit) {
 }
 
 bool create_empty_file(std::string_view dos_path) { return platform::create_empty_file(dos_path); }
-bool remove_empty_file(std::string_view dos_path) { return platform::remove_empty_file(dos_path); }
+bool remove_empty_file(std::string_view dos_path, std::string* reason) {
+  return platform::remove_empty_file(dos_path, reason);
+}
+
+namespace {
+
+FileStamp stamp_of(const platform::FileStamp& stamp) {
+  return {stamp.device, stamp.inode, stamp.length, stamp.modified};
+}
+
+std::optional<FileStamp> stamp_of(const std::optional<platform::FileStamp>& stamp) {
+  if (!stamp) return std::nullopt;
+  return stamp_of(*stamp);
+}
+
+}  // namespace
+
+std::optional<FileStamp> file_stamp(std::string_view dos_path) {
+  return stamp_of(platform::file_stamp(dos_path));
+}
+
+struct RecordFile::Descriptor {
+  platform::RecordFile file;
+};
+
+RecordFile::RecordFile() : descriptor_(std::make_unique<Descriptor>()) {}
+RecordFile::~RecordFile() = default;
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, std::make_unique<Descriptor>())) {}
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) std::swap(descriptor_, other.descriptor_);
+  other.close();
+  return *this;
+}
+
+RecordFile::Opening RecordFile::open(std::string_view dos_path) {
+  using From = platform::RecordFile::Opening::Result;
+  platform::RecordFile::Opening opening = descriptor_->file.open(dos_path);
+  const Opening::Result result = opening.result == From::opened    ? Opening::Result::opened
+                                 : opening.result == From::missing ? Opening::Result::missing
+                                                                   : Opening::Result::unreadable;
+  return {result, std::move(opening.reason)};
+}
+void RecordFile::close() { descriptor_->file.close(); }
+bool RecordFile::is_open() const { return descriptor_->file.is_open(); }
+bool RecordFile::writable() const { return descriptor_->file.writable(); }
+std::size_t RecordFile::read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const {
+  return descriptor_->file.read_at(offset, data, size);
+}
+std::size_t RecordFile::write_at(std::uintmax_t offset, const std::uint8_t* data,
+                                 std::size_t size) {
+  return descriptor_->file.write_at(offset, data, size);
+}
+bool RecordFile::truncate(std::uintmax_t length) { return descriptor_->file.truncate(length); }
+std::optional<FileStamp> RecordFile::stamp() const { return stamp_of(descriptor_->file.stamp()); }
+bool RecordFile::try_lock() { return descriptor_->file.try_lock(); }
+void RecordFile::unlock() { descriptor_->file.unlock(); }
+
+void prefer_large_pages(void* data, std::size_t size) { platform::prefer_large_pages(data, size); }
+
+NewFile create_file_whole(std::string_view dos_path, std::string_view contents) {
+  using From = platform::NewFile::Result;
+  platform::NewFile created = platform::create_file_whole(dos_path, contents);
+  const NewFile::Result result = created.result == From::created  ? NewFile::Result::created
+                                 : created.result == From::exists ? NewFile::Result::exists
+                                                                  : NewFile::Result::failed;
+  return {result, std::move(created.reason)};
+}
 
 struct ReplacingFile::Replacement {
   platform::ReplacingFile file;
@@ -52,6 +121,9 @@ std::string ReplacingFile::open(std::string_view dos_path) {
   return replacement_->file.open(dos_path);
 }
 std::string ReplacingFile::write(std::string_view text) { return replacement_->file.write(text); }
+std::optional<FileStamp> ReplacingFile::stamp() const {
+  return stamp_of(replacement_->file.stamp());
+}
 std::string ReplacingFile::commit() { return replacement_->file.commit(); }
 
 std::string write_file_atomically(std::string_view dos_path, std::string_view contents) {

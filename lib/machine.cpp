@@ -1,6 +1,8 @@
 #include "lib/machine.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "lib/sound.h"
 #include "platform/files.h"
@@ -10,7 +12,15 @@ namespace quor {
 
 using platform::backend;
 
-double steady_now() { return backend().steady_seconds(); }
+// Without a backend (a conversion run on its own, a benchmark) the waits
+// are the machine's own.
+double steady_now() {
+  if (!platform::backend_installed()) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  return backend().steady_seconds();
+}
 
 Key key_by(double deadline) {
   for (;;) {
@@ -28,6 +38,10 @@ void wait_elapsed(double seconds) {
   for (;;) {
     const double remaining = deadline - steady_now();
     if (remaining <= 0) return;
+    if (!platform::backend_installed()) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+      continue;
+    }
     backend().sleep(remaining);
   }
 }

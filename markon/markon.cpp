@@ -11,7 +11,9 @@
 #include "common/line_editor.h"
 #include "common/lookup.h"
 #include "common/module.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "housegrid/house_grid.h"
 #include "housegrid/printing.h"
 #include "housegrid/report.h"
@@ -81,7 +83,6 @@ using markon::kProfile;
 constexpr int kTableField = 1, kChartField = 2;
 
 constexpr std::string_view kNoChartNumber = "A Chart's Number Must Be Entered.";
-constexpr std::string_view kUnreadable = "That Data Table Doesn't Exist.";
 
 // Significators that are the opposite point of a stored cusp, and the
 // placements they oppose.
@@ -93,13 +94,6 @@ constexpr int kTenth = 34, kVertexSignificator = 37;
 constexpr float kZeroAriesValue = 0.001f;  // 0 would mean absent
 
 // The result display: the grid and its texts in 11 on 1, the key bar below.
-constexpr ResultKey kResultKeys[] = {
-    {" F1", " - Change Significator "},
-    {" F2", " - Exit "},
-    {" F9", " - Print "},
-    {" F10", " - Shell To DOS"},
-};
-constexpr int kResultKeyRow = 24, kResultKeyColumn = 6;
 constexpr int kNameColumn = 3, kLabelColumn = 40;
 
 // The significator menu.
@@ -194,6 +188,23 @@ struct SignifiedChart {
   HouseCusps cusps{};
   PlacementHouses houses{};
   HouseBoxes boxes;
+  ScreenBuffer printing_buffer{};
+};
+
+// The display's keys: F1 recasts, F9 prints, F10 shells, F2 leaves (the
+// program starts over); every other key is ignored.
+ResultNext change_significator(ProgramState& program, SignifiedChart& s);
+ResultNext print_display(ProgramState& program, SignifiedChart& s);
+constexpr ResultKey<SignifiedChart> kResultKeys[] = {
+    {keys::F1, {" F1", " - Change Significator "}, change_significator},
+    {keys::F2, {" F2", " - Exit "}, leave_cleared},
+    {keys::F9, {" F9", " - Print "}, print_display},
+    {keys::F10, {" F10", " - Shell To DOS"}, result_shell},
+};
+constexpr ResultScreen<SignifiedChart> kResultScreen{
+    .keys = kResultKeys,
+    .bar = {.row = 24, .column = 6, .names_reversed_in_monochrome = true},
+    .unlisted = UnlistedKey::ignore,
 };
 
 // F1 on the form: the table first, then the chart number beyond the count,
@@ -210,7 +221,7 @@ std::optional<SignifiedChart> read_chart(ProgramState& program) {
   std::optional<ChartRecord> chart = ReadChart(*table, number);
   if (!chart) {
     close_all_files();
-    message_box(kUnreadable, program.buffer);
+    message_box(kNoSuchTable, program.buffer);
     return std::nullopt;
   }
   SignifiedChart signified;
@@ -232,8 +243,7 @@ void draw_result_window(const Settings& settings, const SignifiedChart& s) {
   join_result_window_frame();
   FASTPRT(s.name, 1, kNameColumn, display_attribute());
   FASTPRT(kSignificatorLabels[s.current].long_label, 1, kLabelColumn, display_attribute());
-  draw_result_key_bar(kResultKeyRow, kResultKeyColumn, kResultKeys,
-                      settings.colour ? attribute_of(14, 1) : attribute_of(0, 7));
+  draw_result_key_bar(kResultScreen, settings);
 }
 
 // The birth data with the time, and below it the count of significators.
@@ -345,26 +355,14 @@ HouseGridReport significator_report(const SignifiedChart& s) {
   return report;
 }
 
-// F1 recasts, F9 prints, F10 shells, F2 leaves the display (the caller
-// starts the program over); every other key is ignored.
-void result_keys(ProgramState& program, SignifiedChart& s) {
-  ScreenBuffer printing_buffer{};
-  for (;;) {
-    Key key;
-    ONECHR(key);
-    if (key == keys::F1) {
-      if (choose_significator(s)) draw_display(s);
-    } else if (key == keys::F9) {
-      print_house_grid(significator_report(s), printing_buffer);
-    } else if (key == keys::F10) {
-      shell_sequence(program.settings, program.buffer);
-    } else if (key == keys::F2) {
-      close_all_files();
-      COLOR(7, 0);
-      CLS();
-      return;
-    }
-  }
+ResultNext change_significator(ProgramState&, SignifiedChart& s) {
+  if (choose_significator(s)) draw_display(s);
+  return ResultNext::stay;
+}
+
+ResultNext print_display(ProgramState&, SignifiedChart& s) {
+  print_house_grid(significator_report(s), s.printing_buffer);
+  return ResultNext::stay;
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +374,7 @@ Next process_chart(ProgramState& program, int, const std::string&) {
   show_cursor(false);
   draw_result_window(program.settings, *signified);
   draw_display(*signified);
-  result_keys(program, *signified);
+  run_result_keys(kResultScreen, program, *signified);
   return kDone;
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
-#include "housegrid/lookup_help.h"
+#include "common/runner.h"
+#include "common/texts.h"
 #include "lib/picture.h"
 
 namespace quor::markon {
@@ -24,16 +26,6 @@ inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Process   "},
 
 inline EditRules field_rules(int) { return {.space_is_text = false}; }
 
-inline constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
 inline constexpr std::string_view kChartNumberHelp[] = {
     "Enter here the previously  saved chart's  number",
     "as listed (use Main Menu Option Two for a list).",
@@ -45,14 +37,24 @@ inline constexpr std::string_view kChartNumberHelp[] = {
 };
 
 inline std::span<const std::string_view> help_lines(int field) {
-  if (field == 1) return kTableHelp;
+  if (field == 1) return kDataTableHelp;
   if (field == 2) return kChartNumberHelp;
-  return kHouseGridFragmentHelp;
+  return kFragmentHelp;
 }
 
+inline constexpr KeyAction kDialogKeys[] = {{keys::Space, show_field_help}};
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {9, 10, 16, 70, "Signified Charts", 31, 23, 12, kKeyBar},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::zout, 15},
+    .screen = {.top = 9,
+               .left = 10,
+               .bottom = 16,
+               .right = 70,
+               .title = "Signified Charts",
+               .title_column = 31,
+               .key_row = 23,
+               .key_column = 12,
+               .keys = kKeyBar},
+    .help = with_sounds(kHelpModeWindow, HelpWindowStyle::Sounds::zout, 15),
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -62,7 +64,7 @@ inline constexpr ProgramProfile kProfile{
     .resume_after_help = true,
     .lookup = {
         .table_field = 1,
-        .empty_table_message = "That Data Table Doesn't Exist.",
+        .empty_table_message = kNoSuchTable,
         .beyond_count_message =
             [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts In This Data Table.";
@@ -70,8 +72,7 @@ inline constexpr ProgramProfile kProfile{
         .fragment_target = [](int from) { return from == 2 ? 2 : 0; },
         .dialog_reversed_in_monochrome = true,
         .dialog_rules = {.space_is_text = false},
-        .dialog_space_help = true,
-        .printer_not_ready_message = "",
+        .dialog_keys = kDialogKeys,
     },
 };
 

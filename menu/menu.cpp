@@ -107,8 +107,10 @@ constexpr std::string_view kSubMenuTitle = "     Sub Menu Two      ";
 constexpr std::string_view kUnderline = "_______________________";  // 23 wide
 constexpr std::string_view kPreviousMenuMark = "F2 ";
 
-constexpr HelpWindowStyle kHelpWindow{
-    12, 15, 15, 65, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 0, true};
+constexpr HelpWindowStyle kHelpWindow{.box = {.top = 12, .left = 15, .bottom = 15, .right = 65},
+                                      .colours = {.foreground = 10, .background = 0},
+                                      .timeout = 0,
+                                      .sounds_inside = true};
 constexpr int kHelpRow = 12, kHelpColumn = 16;
 constexpr std::array<std::string_view, 4> kHelpLines = {
     "Enter  your choice by hitting just the number or",

@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "common/config.h"
+#include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/files.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
@@ -43,8 +45,16 @@ std::span<const std::string_view> help_lines(int field) {
 EditRules field_rules(int) { return {.space_is_text = false}; }
 
 constexpr ProgramProfile kProfile{
-    .screen = {9, 10, 16, 70, "Convert Data Table", 30, 23, 19, kKeyBar},
-    .help = {12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15},
+    .screen = {.top = 9,
+               .left = 10,
+               .bottom = 16,
+               .right = 70,
+               .title = "Convert Data Table",
+               .title_column = 30,
+               .key_row = 23,
+               .key_column = 19,
+               .keys = kKeyBar},
+    .help = kSmallHelpWindow,
     .fields = kNineFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -54,7 +64,6 @@ constexpr ProgramProfile kProfile{
     .resume_after_help = true,
 };
 
-constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kNoOutputName = "There Must Be A Output File.";
 constexpr std::string_view kWrittenLead = "Written Were";
 constexpr std::string_view kWrittenTail = " Charts. See Doc For Format.";
@@ -186,7 +195,7 @@ Next convert_table(ProgramState& program, int, const std::string&) {
   TableOpening opening =
       OpenTable(TableFileName(program.settings.config.DataPath, program.form.value(1)));
   if (!opening.ok()) {
-    message_box(kNoTable, program.buffer);
+    message_box(kNoSuchTable, program.buffer);
     return kGoOn;
   }
   if (program.form.value(2).empty()) {

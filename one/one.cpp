@@ -6,16 +6,18 @@
 
 #include "common/data_table.h"
 #include "common/form.h"
+#include "common/help_windows.h"
 #include "common/lookup.h"
 #include "common/module.h"
 #include "common/printer_dialogs.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/sign.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 #include "housegrid/house_grid.h"
 
@@ -45,16 +47,6 @@ constexpr std::string_view kNumberHelp[] = {
     "The chart is shown  with its placements, their",
     "signs and houses, and the twelve house cusps.",
 };
-constexpr std::string_view kTableHelp[] = {
-    "The Default Data Table is displayed  here so it",
-    "may remind you what it is set at. If you do not",
-    "change this field all records read will be from",
-    "this Data  Table. Changing the  Data Table name",
-    "here will NOT  change the  default: The default",
-    "will be back to whatever you set it before when",
-    "you  used Main  Menu Option 1-1  (if  you did).",
-    "This is just an added  feature you may not use.",
-};
 constexpr std::string_view kPrinterHelp[] = {
     "If you have  a line printer  hooked up to LPT1:",
     "and it's on-line and ready to go, you may put a",
@@ -63,44 +55,47 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
-constexpr std::string_view kFragmentHelp[] = {
-    "To find a chart's number using it's name, enter",
-    "it's name in full or a distinguishing fragment.",
-    "Quor-5.0 will scann the Data Table  to find it,",
-    "and will  return the  chart's number  if it was",
-    "found. If the Data Table doesn't exist you will",
-    "receive and error. Quor-5.0 will  enter for you",
-    "the number in the first field.",
-};
+// The number found always goes into the first field.
+constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
+constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kNumberField:
       return kNumberHelp;
     case kTableField:
-      return kTableHelp;
+      return kDataTableHelp;
     case kPrinterField:
       return kPrinterHelp;
     default:
-      return kFragmentHelp;
+      return kNumberFragmentHelp;
   }
 }
 
 constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
-constexpr std::string_view kEmptyTable = "That Data Table Is Empty Or Not Found.";
 constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
 
 std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return "There Are Only" + number_text(count) + " Charts in Table " + std::string(file_name);
+  return only_charts_in_table(count, file_name);
 }
 
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
 
+// Help opens in the label-fragment dialog as on the form.
+constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
+
 constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Display A Chart", 33, 24, 6, kFormKeys},
-    .help = {9, 15, 16, 65, 2, 15, 2, 1, "HELP MODE", HelpWindowStyle::Sounds::oh, 25},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Display A Chart",
+               .title_column = 33,
+               .key_row = 24,
+               .key_column = 6,
+               .keys = kFormKeys},
+    .help = kHelpModeWindow,
     .fields = kOneFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -111,17 +106,15 @@ constexpr ProgramProfile kProfile{
     .lookup =
         {
             .table_field = kTableField,
-            .empty_table_message = kEmptyTable,
+            .empty_table_message = kEmptyOrNotFound,
+            .after_empty_table = {.field = kTableField, .redraw_current = true},
             .beyond_count_message = beyond_count,
-            .field_after_empty_table = kTableField,
-            .redraw_current_after_check = true,
+            .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
             .dialog_rules = {.space_is_text = false},
-            .dialog_help_on_f4 = true,
-            .dialog_space_help = true,
-            .printer_field = kPrinterField,
-            .printer_not_ready_message = kPrinterNotReady,
+            .dialog_keys = kDialogKeys,
+            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
         },
 };
 
@@ -154,9 +147,20 @@ constexpr std::string_view kCuspPicture = "##: \\    \\";
 constexpr std::string_view kCuspGap = "  ";
 constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 
-constexpr KeyBarItem kDisplayKeys[] = {
-    {"F2 ", "- New Chart   "}, {"F9 ", "- Printer   "}, {"F10 ", "- Shell To DOS"}};
-constexpr int kDisplayKeyRow = 24, kDisplayKeyColumn = 16;
+// The display's keys: F2 starts the program over, F9 prints, F10 shells;
+// every other key is refused.
+struct ChartShown {
+  int number = 0;
+  ChartRecord chart;
+};
+ResultNext print_shown_chart(ProgramState& program, ChartShown& shown);
+constexpr ResultKey<ChartShown> kDisplayKeys[] = {
+    {keys::F2, {"F2 ", "- New Chart   "}, leave_result},
+    {keys::F9, {"F9 ", "- Printer   "}, print_shown_chart},
+    {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell},
+};
+constexpr ResultScreen<ChartShown> kDisplayScreen{
+    .keys = kDisplayKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::refuse};
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
@@ -318,7 +322,8 @@ void draw_chart_display(int number, const ChartRecord& chart) {
     FASTPRT(cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
   }
 
-  draw_key_bar(kDisplayKeyRow, kDisplayKeyColumn, kDisplayKeys, 14, 1);
+  // The key bar's names are 14 on 1 on every display.
+  draw_result_key_bar(kDisplayScreen, Settings{});
 }
 
 std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
@@ -352,27 +357,12 @@ void print_chart(int number, const ChartRecord& chart) {
   end_print_job();
 }
 
-// The display's keys until F2, which starts the program over.
-Next display_keys(ProgramState& program, int number, const ChartRecord& chart) {
-  for (;;) {
-    Key key;
-    ONECHR(key);
-    if (key == keys::F2) return kDone;
-    if (key == keys::F9) {
-      int status = 0;
-      PCHECK(status);
-      if (status == kPrinterReadyResult) {
-        print_chart(number, chart);
-        show_printer_notice(program.buffer);
-      } else {
-        message_box(kPrinterNotReady, program.buffer);
-      }
-    } else if (key == keys::F10) {
-      shell_sequence(program.settings, program.buffer);
-    } else {
-      FWEET();
-    }
+ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
+  if (printer_ready(kPrinterNotReady, program.buffer)) {
+    print_chart(shown.number, shown.chart);
+    show_printer_notice(program.buffer);
   }
+  return ResultNext::stay;
 }
 
 // F1: the checks in the order of the analysis programs (the chart number,
@@ -394,7 +384,9 @@ Next display_chart(ProgramState& program, int, const std::string&) {
   }
   draw_chart_display(number, *chart);
   if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
-  return display_keys(program, number, *chart);
+  ChartShown shown{number, *chart};
+  run_result_keys(kDisplayScreen, program, shown);
+  return kDone;
 }
 
 constexpr KeyAction kKeys[] = {

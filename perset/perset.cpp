@@ -3,6 +3,7 @@
 #include <span>
 
 #include "common/config.h"
+#include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/console.h"
@@ -80,7 +81,7 @@ constexpr std::string_view kUraniansHelp[] = {
 constexpr std::span<const std::string_view> kHelpTexts[kDefaultCount] = {
     kLatitudeHelp, kLongitudeHelp, kZoneHelp, kHouseHelp, kAsteroidsHelp, kCuspsHelp, kUraniansHelp,
 };
-constexpr int kHelpRow = 9, kHelpColumn = 24;
+std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpTexts, field); }
 
 constexpr std::string_view kHouseSystems[] = {
     "1 - Meridian", "2 - Regiomontanus", "3 - Porphyry", "4 - Equal (Fixed)", "5 - Morinus",
@@ -106,18 +107,29 @@ EditRules field_rules(int) {
   };
 }
 
-// The help window and the house list share one place on the screen.
-constexpr HelpWindowStyle popup_style(int foreground, std::string_view title) {
-  return {8, 22, 16, 60, 2, foreground, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
-}
-
+// Help and the house list share one place on the screen; the field starts
+// afresh after either.
 constexpr ProgramProfile kProfile{
-    .screen = {4, 12, 19, 70, "User Defaults", 34, 23, 4, kKeyBar},
-    .help = popup_style(10, ""),
+    .screen = {.top = 4,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "User Defaults",
+               .title_column = 34,
+               .key_row = 23,
+               .key_column = 4,
+               .keys = kKeyBar},
+    .help = kDefaultsHelpWindow,
     .fields = kDefaultFields,
     .strip = ConfigStrip::none,
     .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 24,
+    .resume_after_help = false,
 };
+constexpr HelpWindowStyle kHouseListWindow =
+    as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0});
 
 // A missing, unreadable or short file is made anew with the first-run
 // values; where even that fails, the form starts from them all the same.
@@ -135,16 +147,8 @@ bool entry_accepted(int field, const std::string& entry) {
   return value >= test.lowest && value <= test.highest;
 }
 
-// Help and the house list: the field starts afresh afterwards.
-Next show_help(ProgramState& program, int field, const std::string&) {
-  const std::string title = "Help On " + std::string(kDefaultFields[field - 1].prompt);
-  help_window(popup_style(10, title), kHelpTexts[field - 1], kHelpRow, kHelpColumn,
-              program.settings, program.buffer);
-  return kGoOn;
-}
-
 Next show_house_systems(ProgramState& program, int, const std::string&) {
-  help_window(popup_style(6, ""), kHouseSystems, kHouseRow, kHouseColumn, program.settings,
+  help_window(kHouseListWindow, kHouseSystems, kHouseRow, kHouseColumn, program.settings,
               program.buffer);
   return kGoOn;
 }
@@ -178,8 +182,8 @@ Next enter_value(ProgramState& program, int field, const std::string& entry) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_help},    {keys::F3, show_house_systems}, {keys::F10, open_shell},
-    {keys::Enter, enter_value},  {keys::F1, save_and_leave},     {keys::F2, leave_program},
+    {keys::Space, show_field_help}, {keys::F3, show_house_systems}, {keys::F10, open_shell},
+    {keys::Enter, enter_value},     {keys::F1, save_and_leave},     {keys::F2, leave_program},
 };
 
 void start_values(ProgramState& program) {

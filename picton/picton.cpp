@@ -11,8 +11,10 @@
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
+#include "common/pager.h"
 #include "common/printer_dialogs.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/files.h"
 #include "lib/machine.h"
@@ -41,23 +43,23 @@ using picton::kTableField;
 
 constexpr std::string_view kBadChartNumber = "Record Number Is Bad Or Missing:";
 constexpr std::string_view kBadOrb = "The Allowable Orb Is Not Valid.";
-constexpr std::string_view kCompleted = "Project Completed.";
 // The pictures file could not be made: the search goes on without it.
 constexpr std::string_view kFileNotCreated = "The Pictures File Could Not Be Created.";
 constexpr std::string_view kFileNotWritten = "The Pictures File Could Not Be Written.";
 constexpr std::string_view kPicturesExtension = ".SYM";
 
 // The results window and its prompts.
-struct WindowPlace {
-  int top, left, bottom, right, frame, foreground, background, explode, shadow;
-  std::string_view title;
-};
-constexpr WindowPlace kResultsWindow = {2, 2, 24, 79, 2, 15, 1, 0, 0, "Esc To Abort"};
+constexpr Box kResultsWindow{.top = 2, .left = 2, .bottom = 24, .right = 79};
+constexpr ColourPair kResultsFrameColours{.foreground = 15, .background = 1};
+constexpr std::string_view kResultsTitle = "Esc To Abort";
 constexpr int kResultsForeground = 14, kResultsBackground = 1;
 constexpr int kStatusRow = 25, kStatusColumn = 32;
 constexpr int kPairForeground = 15, kPairBackground = 5;
-constexpr std::string_view kHitAnyKey = "[ Hit Any Key ]";
-constexpr int kHitForeground = 31, kHitBackground = 4;  // blinking bright white on red
+// Between pages, blinking bright white on red; Esc there ends the search.
+constexpr PagerLook kPagePrompt{.prompt = "[ Hit Any Key ]",
+                                .row = kStatusRow,
+                                .column = kStatusColumn,
+                                .colours = {.foreground = 31, .background = 4}};
 constexpr int kFirstRow = 2, kLastRow = 24, kLeftColumn = 10, kRightColumn = 45;
 
 // The printed report.
@@ -222,9 +224,9 @@ struct PictureRun {
 };
 
 void draw_results_window() {
-  const WindowPlace& w = kResultsWindow;
-  MAKEWIND(w.top, w.left, w.bottom, w.right, w.frame, w.foreground, w.background, w.explode,
-           w.shadow, w.title);
+  const Box& w = kResultsWindow;
+  MAKEWIND(w.top, w.left, w.bottom, w.right, 2, kResultsFrameColours.foreground,
+           kResultsFrameColours.background, 0, 0, kResultsTitle);
   COLOR(kResultsForeground, kResultsBackground);
 }
 
@@ -235,27 +237,19 @@ void show_status(std::string_view text, int foreground, int background) {
   COLOR(kResultsForeground, kResultsBackground);
 }
 
-// "[ Hit Any Key ]" and the key it waits for.
-Key hit_any_key() {
-  show_status(kHitAnyKey, kHitForeground, kHitBackground);
-  return wait_key();
-}
-
 // One picture on the screen, in the file and on the printer; false when the
 // user answered the page pause with Esc.
-bool output_picture(PictureRun& run, ScreenPlace& place, const Picture& picture) {
+bool output_picture(PictureRun& run, Pager& pager, ScreenPlace& place, const Picture& picture) {
   const std::string text = picture_text(picture);
   LOCATE(place.row, place.column, false);
   PRINT(text);
   if (run.pictures_file) run.file_text += pictures_file_line(picture);
   if (run.printer) LPRINT(run.printer->add(text));
   if (!place.advance()) return true;
-  const Key key = hit_any_key();
-  draw_results_window();
-  return key != keys::Escape;
+  return pager.pause();
 }
 
-void search_on_screen(PictureRun& run) {
+void search_on_screen(PictureRun& run, Pager& pager) {
   ScreenPlace place;
   search_pictures(
       run.placement, run.orb,
@@ -266,7 +260,7 @@ void search_on_screen(PictureRun& run) {
         show_status(pair_text(a, b), kPairForeground, kPairBackground);
         return true;
       },
-      [&](const Picture& picture) { return output_picture(run, place, picture); });
+      [&](const Picture& picture) { return output_picture(run, pager, place, picture); });
 }
 
 // The pictures file is written complete beside its name and renamed over it
@@ -335,12 +329,15 @@ Next process(ProgramState& state, int, const std::string&) {
     run.printer.emplace(page_header(chart_title(chart->Name), orb, file_name));
     LPRINT(run.printer->start());
   }
-  search_on_screen(run);
+  // The screen places the pictures itself; the pager pauses when a page is
+  // full and at the end.
+  Pager pager(kPagePrompt, 0, draw_results_window);
+  search_on_screen(run, pager);
   if (run.printer) LPRINT(run.printer->finish());
   const std::string file_failure = finish_pictures_file(run);
-  hit_any_key();
+  pager.last_pause();
   if (!file_failure.empty()) message_box(kFileNotWritten, state.buffer);
-  message_box(kCompleted, state.buffer);
+  message_box(kProjectCompleted, state.buffer);
   return kDone;
 }
 

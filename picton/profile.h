@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/profile.h"
+#include "common/runner.h"
 #include "lib/picture.h"
 
 namespace quor::picton {
@@ -87,9 +88,21 @@ inline EditRules field_rules(int field) {
   return rules;
 }
 
+inline constexpr KeyAction kDialogKeys[] = {{keys::Space, show_field_help}};
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 19, 70, "Planetary Pictures", 31, 24, 13, kKeyBar},
-    .help = {10, 15, 14, 66, 2, 10, 0, 1, "HELP MODE", HelpWindowStyle::Sounds::zout, 15},
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 19,
+               .right = 70,
+               .title = "Planetary Pictures",
+               .title_column = 31,
+               .key_row = 24,
+               .key_column = 13,
+               .keys = kKeyBar},
+    .help = {.box = {.top = 10, .left = 15, .bottom = 14, .right = 66},
+             .colours = {.foreground = 10, .background = 0},
+             .title = "HELP MODE"},
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,
@@ -97,23 +110,21 @@ inline constexpr ProgramProfile kProfile{
     .help_row = 10,
     .help_column = 17,
     .resume_after_help = true,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
-            .beyond_count_message = [](int count, std::string_view, std::string_view) {
+    .lookup = {
+        .table_field = kTableField,
+        .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
+        .after_empty_table = {.field = kTableField, .redraw_current = true},
+        .beyond_count_message =
+            [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts Found In This Data Table.";
             },
-            .field_after_empty_table = kTableField,
-            .field_after_beyond_count = kChartField,
-            .redraw_current_after_check = true,
-            .fragment_target = [](int) { return kChartField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_space_help = true,
-            .printer_field = kPrinterField,
-            .printer_not_ready_message = "The Printer Does Not Report Ready.",
-            .printer_check_redraws_current_only = true,
-        },
+        .after_beyond_count = {.field = kChartField, .redraw_current = true},
+        .fragment_target = [](int) { return kChartField; },
+        .dialog_rules = {.space_is_text = false},
+        .dialog_keys = kDialogKeys,
+        .printer = {.field = kPrinterField,
+                    .not_ready_message = "The Printer Does Not Report Ready."},
+    },
 };
 
 }  // namespace quor::picton

@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/descriptors.h"
@@ -199,13 +203,153 @@ bool create_empty_file(std::string_view dos_path) {
   return true;
 }
 
-bool remove_empty_file(std::string_view dos_path) {
+bool remove_empty_file(std::string_view dos_path, std::string* reason) {
   const std::string path = resolve(dos_path);
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) {
     return false;
   }
-  return ::unlink(path.c_str()) == 0;
+  if (::unlink(path.c_str()) == 0) return true;
+  if (reason != nullptr) *reason = "Cannot delete " + path + ": " + error_text(errno);
+  return false;
+}
+
+namespace {
+
+FileStamp stamp_of(const struct stat& info) {
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(info.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+  stamp.length = static_cast<std::uintmax_t>(info.st_size);
+  stamp.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return stamp;
+}
+
+}  // namespace
+
+std::optional<FileStamp> file_stamp(std::string_view dos_path) {
+  struct stat info;
+  if (::stat(resolve(dos_path).c_str(), &info) != 0) return std::nullopt;
+  return stamp_of(info);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), writable_(std::exchange(other.writable_, false)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    writable_ = std::exchange(other.writable_, false);
+  }
+  return *this;
+}
+
+RecordFile::Opening RecordFile::open(std::string_view dos_path) {
+  using Result = Opening::Result;
+  close();
+  Opening opening;
+  const std::string path = resolve(dos_path);
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return opening;
+    opening.result = Result::unreadable;
+    opening.reason = path + ": " + error_text(errno);
+    return opening;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    opening.result = Result::unreadable;
+    opening.reason = path + (S_ISDIR(info.st_mode) ? " is a directory" : " is not a file");
+    return opening;
+  }
+  // Opened without waiting, so that a pipe put in the file's place since
+  // is refused below instead of holding the program.
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  bool writable = true;
+  int fd = ::open(path.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+    writable = false;
+    fd = ::open(path.c_str(), O_RDONLY | kFlags);
+  }
+  if (fd < 0) {
+    opening.result = errno == ENOENT ? Result::missing : Result::unreadable;
+    opening.reason = path + ": " + error_text(errno);
+    return opening;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    opening.result = Result::unreadable;
+    opening.reason = path + " is not a file";
+    ::close(fd);
+    return opening;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  writable_ = writable;
+  opening.result = Result::opened;
+  return opening;
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  writable_ = false;
+}
+
+std::size_t RecordFile::read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::size_t RecordFile::write_at(std::uintmax_t offset, const std::uint8_t* data,
+                                 std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return done;
+}
+
+bool RecordFile::truncate(std::uintmax_t length) {
+  return ::ftruncate(fd_, static_cast<off_t>(length)) == 0;
+}
+
+std::optional<FileStamp> RecordFile::stamp() const {
+  struct stat info;
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  return stamp_of(info);
+}
+
+bool RecordFile::try_lock() {
+  for (;;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    // Busy; any other answer (a file system that keeps no locks) leaves
+    // the writes unguarded, as they were before there were locks.
+    return errno != EWOULDBLOCK;
+  }
+}
+
+void RecordFile::unlock() {
+  if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
+void prefer_large_pages(void* data, std::size_t size) {
+  // Only the whole large pages inside the buffer can be given.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (start + size) & ~(kLargePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 std::string ReplacingFile::open(std::string_view dos_path) {
@@ -283,13 +427,41 @@ std::string ReplacingFile::write(std::string_view text) {
   return "";
 }
 
-std::string ReplacingFile::commit() {
+std::optional<FileStamp> ReplacingFile::stamp() const {
+  struct stat info;
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  return stamp_of(info);
+}
+
+std::string ReplacingFile::commit() { return finish(true, nullptr); }
+
+namespace {
+
+// Gives `from` the name `to` only where no file has it. Without the
+// system's no-replace rename (some file systems lack it) a second link
+// does the same, and the first name goes.
+int rename_without_replacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+std::string ReplacingFile::finish(bool replace, bool* existed) {
   if (fd_ < 0) return failure(EBADF);
   if (::fsync(fd_) != 0) return failure(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return failure(errno);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return failure(errno);
+  if (replace) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return failure(errno);
+  } else if (const int error = rename_without_replacing(temporary_, target_); error != 0) {
+    if (existed != nullptr) *existed = error == EEXIST;
+    return failure(error);
+  }
   unregister_temporary(registry_slot_);
   registry_slot_ = -1;
   temporary_.clear();
@@ -317,6 +489,25 @@ void ReplacingFile::abandon() {
   unregister_temporary(registry_slot_);
   registry_slot_ = -1;
   temporary_.clear();
+}
+
+NewFile create_file_whole(std::string_view dos_path, std::string_view contents) {
+  NewFile created;
+  // Through a link to nothing the file it points to is created.
+  struct stat info;
+  if (::stat(resolve(dos_path).c_str(), &info) == 0) {
+    created.result = NewFile::Result::exists;
+    return created;
+  }
+  ReplacingFile file;
+  created.reason = file.open(dos_path);
+  if (created.reason.empty()) created.reason = file.write(contents);
+  bool existed = false;
+  if (created.reason.empty()) created.reason = file.finish(false, &existed);
+  created.result = existed                  ? NewFile::Result::exists
+                   : created.reason.empty() ? NewFile::Result::created
+                                            : NewFile::Result::failed;
+  return created;
 }
 
 std::string write_file_atomically(std::string_view dos_path, std::string_view contents) {

@@ -9,7 +9,7 @@ namespace quor::platform {
 HeadlessBackend::HeadlessBackend(double start_time) : start_(start_time), now_(start_time) {}
 
 void HeadlessBackend::type(const Key& key) {
-  keys_.push_back({keys_.empty() ? 0.0 : keys_.back().at, key});
+  keys_.push_back({keys_.empty() ? 0.0 : keys_.back().at, key, {}});
 }
 
 void HeadlessBackend::type_text(const std::string& text) {
@@ -17,7 +17,15 @@ void HeadlessBackend::type_text(const std::string& text) {
 }
 
 void HeadlessBackend::type_at(double time_after_start, const Key& key) {
-  keys_.push_back({time_after_start, key});
+  keys_.push_back({time_after_start, key, {}});
+}
+
+void HeadlessBackend::type_action(std::function<void()> action) {
+  keys_.push_back({keys_.empty() ? 0.0 : keys_.back().at, Key(), std::move(action)});
+}
+
+void HeadlessBackend::act_at(double time_after_start, std::function<void()> action) {
+  timed_actions_.push_back({start_ + time_after_start, std::move(action)});
 }
 
 void HeadlessBackend::advance_to(double time) {
@@ -27,9 +35,29 @@ void HeadlessBackend::advance_to(double time) {
     throw ProgramStopped{ProgramStopped::Why::script_exhausted, "", 0};
   }
   now_ = time;
+  // Taken out before they run: an action may schedule another.
+  for (std::size_t i = 0; i < timed_actions_.size();) {
+    if (timed_actions_[i].at > now_) {
+      ++i;
+      continue;
+    }
+    std::function<void()> action = std::move(timed_actions_[i].action);
+    timed_actions_.erase(timed_actions_.begin() + static_cast<long>(i));
+    action();
+    i = 0;
+  }
+}
+
+void HeadlessBackend::run_scripted_actions() {
+  while (!keys_.empty() && keys_.front().action) {
+    std::function<void()> action = std::move(keys_.front().action);
+    keys_.pop_front();
+    action();
+  }
 }
 
 Key HeadlessBackend::read_key(double timeout) {
+  run_scripted_actions();
   if (!keys_.empty()) {
     double due = start_ + keys_.front().at;
     if (due <= now_ || timeout < 0 || due <= now_ + timeout) {

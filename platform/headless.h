@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class HeadlessBackend final : public Backend {
   void type(const Key& key);
   void type_text(const std::string& text);  // one key per character
   void type_at(double time_after_start, const Key& key);
+  // Script: `action` runs when the program, reading keys, has taken every
+  // key scripted before it; what another program does while this one waits
+  // for its user (a chart saved from a second terminal).
+  void type_action(std::function<void()> action);
+  // `action` runs once the virtual clock reaches the time (seconds after
+  // the start), whatever the program is waiting for then.
+  void act_at(double time_after_start, std::function<void()> action);
 
   int video_mode() const override { return video_mode_; }
   void set_video_mode(int mode) { video_mode_ = mode; }
@@ -104,10 +112,17 @@ class HeadlessBackend final : public Backend {
   struct ScriptedKey {
     double at;
     Key key;
+    std::function<void()> action;  // instead of the key, when set
+  };
+  struct TimedAction {
+    double at;  // virtual seconds since midnight
+    std::function<void()> action;
   };
   void advance_to(double time);
+  void run_scripted_actions();
 
   std::deque<ScriptedKey> keys_;
+  std::vector<TimedAction> timed_actions_;
   double start_;
   double now_;
   double idle_limit_ = 3600;

@@ -5,20 +5,22 @@
 #include <span>
 #include <string_view>
 
+#include "common/help_windows.h"
 #include "common/profile.h"
 #include "six/birth_data.h"
 
 namespace quor::six {
 
 // One field a row; the prompts end in column 37 so that every value starts
-// in column 38.
+// in column 38, but for the zone's longer prompt, whose value starts in
+// column 40 (its 30 characters end inside the box).
 inline constexpr FormField kFields[kFieldCount] = {
     {9, 26, "Chart Name: ", 30, "\\                            \\"},
     {10, 31, "Month: ", 2, "\\\\"},
     {11, 33, "Day: ", 2, "\\\\"},
     {12, 32, "Year: ", 4, "\\  \\"},
     {13, 16, "Local Time (HH.MMSS): ", 7, "\\     \\"},
-    {14, 27, "Time Zone: ", 30, "\\                            \\"},
+    {14, 13, "Time Zone (HH.MM or name): ", 30, "\\                            \\"},
     {15, 18, "Longitude (DDD.MM): ", 7, "\\     \\"},
     {16, 20, "Latitude (DD.MM): ", 6, "\\    \\"},
     {17, 18, "House System (1-9): ", 1, "!"},
@@ -86,12 +88,6 @@ inline EditRules field_rules(int field) {
   return rules;
 }
 
-// Help on each field, and the house list, share the window of the defaults
-// program: interior rows 8 to 16, columns 22 to 60.
-constexpr HelpWindowStyle popup_style(int foreground, std::string_view title) {
-  return {8, 22, 16, 60, 2, foreground, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
-}
-
 inline constexpr std::string_view kNameHelp[] = {
     "The Chart Name is the label of the",  "chart in the data table, up to 30",
     "characters; letters are stored as",   "capitals. Choose a name you will",
@@ -119,9 +115,10 @@ inline constexpr std::string_view kTimeHelp[] = {
     "daylight saving included.",
 };
 inline constexpr std::string_view kZoneHelp[] = {
-    "The Time Zone in hours West of",    "Greenwich: New York 5, Paris -1,",
-    "India -5.5. Or type a zone name",   "such as EUROPE/PARIS, and the zone",
-    "with its daylight saving is found", "for the date and time of birth.",
+    "The Time Zone in hours and minutes,", "HH.MM, West of Greenwich: New York",
+    "5, Paris -1, India -5.30 (East is",   "negative). Or a zone name such as",
+    "EUROPE/LONDON, whose offset with",    "daylight saving is found for the",
+    "birth; F3 lists the zone names.",
 };
 inline constexpr std::string_view kLongitudeHelp[] = {
     "The Longitude of the birth place in", "degrees and minutes, DDD.MM, from",
@@ -169,9 +166,30 @@ inline constexpr std::string_view kHouseList[] = {
 };
 inline constexpr int kHouseRow = 8, kHouseColumn = 26;
 
+// The zone names under F3 on the zone field, in the same window.
+inline constexpr std::string_view kZoneListTitle = "Zone Names";
+inline constexpr int kZoneListColumn = 24;
+inline constexpr std::size_t kZoneListWidth = 36, kZoneListLines = 9;
+inline constexpr std::string_view kZoneListMoreStart = "And";  // + count + kZoneListMoreEnd
+inline constexpr std::string_view kZoneListMoreEnd = " More: Type More Of It.";
+inline constexpr std::string_view kZoneListNone = "No Zone Name Begins So.";
+
+// Help on each field, and the house list, share the window of the defaults
+// programs.
+inline constexpr HelpWindowStyle kHouseListWindow =
+    as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0});
+
 inline constexpr ProgramProfile kProfile{
-    .screen = {6, 12, 20, 70, "Calculate A Chart", 33, 23, 4, kKeyBar},
-    .help = popup_style(10, "Help"),
+    .screen = {.top = 6,
+               .left = 12,
+               .bottom = 20,
+               .right = 70,
+               .title = "Calculate A Chart",
+               .title_column = 33,
+               .key_row = 23,
+               .key_column = 4,
+               .keys = kKeyBar},
+    .help = kDefaultsHelpWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,
     .field_rules = field_rules,

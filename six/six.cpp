@@ -16,7 +16,6 @@
 #include "lib/sound.h"
 #include "lib/window.h"
 #include "six/profile.h"
-#include "six/time_zone.h"
 
 namespace quor::six {
 
@@ -25,21 +24,7 @@ namespace quor::six {
 
 // --- Defaults ----------------------------------------------------------------
 
-namespace {
-
-constexpr float kPresentZero = 0.00001f;
-
-bool switch_on(std::string_view value) { return value == "Y" || value == "y"; }
-
-}  // namespace
-
-UserDefaults read_user_defaults() {
-  return quor::read_user_defaults().value_or(kFirstRunDefaults);
-}
-
-Switches switches_of(const UserDefaults& defaults) {
-  return {switch_on(defaults[4]), switch_on(defaults[5]), switch_on(defaults[6])};
-}
+UserDefaults read_user_defaults() { return quor::read_user_defaults().value_or(kFirstRunDefaults); }
 
 FormValues start_values(const UserDefaults& defaults, std::string_view default_table) {
   FormValues values;
@@ -54,50 +39,6 @@ FormValues start_values(const UserDefaults& defaults, std::string_view default_t
 }
 
 // --- Calculation and record ----------------------------------------------------
-
-ChartRequest chart_request(const BirthData& data, const Switches& switches) {
-  ChartRequest request;
-  request.julian_day = data.julian_day();
-  request.east_longitude = data.east_longitude;
-  request.latitude = data.latitude;
-  request.house_system = data.house_system;
-  request.sidereal = data.sidereal;
-  request.asteroids = switches.asteroids;
-  request.uranians = switches.uranians;
-  request.cusps = switches.cusps;
-  return request;
-}
-
-ChartRecord chart_record(const BirthData& data, const ChartPositions& positions) {
-  ChartRecord chart = blank_chart();
-  chart.Name = fit_text(data.name, kNameWidth);
-  const RecordDate date = record_date(data);
-  chart.Year = static_cast<std::int16_t>(date.year);
-  chart.Month = static_cast<std::int16_t>(date.month);
-  chart.Day = static_cast<std::int16_t>(date.day);
-  chart.Time = static_cast<float>(date.hours);
-  chart.Longitude = data.longitude_typed;
-  chart.Latitude = data.latitude_typed;
-  chart.ChartType = "G";
-  chart.HouseSystem = fit_text(kHouseSystems[data.house_system - 1].name, kHouseSystemWidth);
-  chart.Zone = static_cast<float>(data.zone);
-  const auto& calculated = positions.calculated;
-  for (int placement = 1; placement <= kPlacementCount; ++placement) {
-    if (!calculated[placement]) continue;
-    const float longitude = reduce360(static_cast<float>(positions.placement[placement]));
-    chart.Placement[placement] = longitude > 0 ? longitude : kPresentZero;
-  }
-  chart.Aux1 = data.julian_day();
-  chart.RetroFlag = std::string(kBodyCount, ' ');
-  for (int body = 1; body <= kBodyCount; ++body) {
-    if (!calculated[body]) continue;
-    chart.BodyAux[body] = static_cast<float>(positions.speed[body]);
-    if (positions.speed[body] < 0) chart.RetroFlag[body - 1] = 'R';
-  }
-  chart.Aux2 = data.sidereal ? positions.ayanamsa : 0.0;
-  chart.Aux3 = positions.armc;
-  return chart;
-}
 
 std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
   using Outcome = ChartPositions::Outcome;
@@ -118,60 +59,21 @@ std::optional<Refusal> calculation_refusal(const ChartPositions& positions) {
 }
 
 SaveResult append_chart(const std::string& file_name, const ChartRecord& chart) {
-  SaveResult result;
-  TableOpening opening = OpenTable(file_name);
-  using Result = TableOpening::Result;
-  if (opening.result == Result::missing || opening.result == Result::empty_deleted) {
-    // A new table appears complete with its first chart, or not at all.
-    const RecordBytes bytes = encode_chart(chart);
-    result.reason = write_file_atomically(
-        file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    result.saved = result.reason.empty();
-    result.number = result.saved ? 1 : 0;
-    return result;
-  }
-  if (!opening.ok()) {
-    result.reason = opening.reason.empty() ? "no complete chart in " + file_name : opening.reason;
-    return result;
-  }
-  DataTable& table = opening.table;
-  const int number = table.count() + 1;
-  if (!table.writable()) {
-    result.reason = table.file_name() + " is read-only";
-  } else if (table.write(number, chart)) {
-    result.saved = true;
-    result.number = number;
-  } else {
-    result.reason = "the write to " + table.file_name() + " failed";
-  }
-  table.close();
-  return result;
+  const Appending appending = AppendChart(file_name, chart);
+  return {appending.ok(), appending.number, appending.reason};
 }
 
 // --- Screen texts --------------------------------------------------------------
 
-namespace {
-
-std::string two_digits(int value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
-// 09:15:45
-std::string clock_text(int seconds) {
-  return two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
-         two_digits(seconds % 60);
-}
-
-}  // namespace
-
-std::array<std::string, 3> result_heading(const BirthData& data) {
-  std::array<std::string, 3> heading;
+std::array<std::string, 4> result_heading(const BirthData& data) {
+  std::array<std::string, 4> heading;
   heading[0] = remove_trailing_blanks(data.name);
-  std::string zone = print_using("###.##", {data.zone});
-  if (!data.zone_name.empty()) zone += " (" + data.zone_name + ")";
   heading[1] = print_using("##/##/####", {data.month, data.day, data.year}) + "  " +
-               clock_text(data.clock) + "  Zone " + zone;
-  heading[2] = "Longitude " + print_using("####.##", {data.longitude_typed}) + "  Latitude " +
+               calculation::clock_text(data.clock);
+  if (!data.zone_name.empty()) heading[1] += "  " + data.zone_name;
+  heading[2] = "Zone " + calculation::zone_words(data.zone) + ", UT " +
+               calculation::universal_time_text(data);
+  heading[3] = "Longitude " + print_using("####.##", {data.longitude_typed}) + "  Latitude " +
                print_using("###.##", {data.latitude_typed}) + "  " +
                std::string(kHouseSystems[data.house_system - 1].name) + "  " +
                (data.sidereal ? "Sidereal (Lahiri)" : "Tropical");
@@ -253,22 +155,20 @@ void fill_start_values(ProgramState& state) {
   for (int field = 1; field <= kFieldCount; ++field) state.form.value(field) = values[field - 1];
 }
 
-Next show_help(ProgramState& state, int field, const std::string&) {
-  const std::string title = "Help On " + std::string(kFields[field - 1].prompt);
-  help_window(popup_style(10, title), help_lines(field), kProfile.help_row, kProfile.help_column,
-              state.settings, state.buffer);
-  return resume_in(15, 5);
-}
-
 Next show_house_list(ProgramState& state, int, const std::string&) {
-  help_window(popup_style(6, ""), kHouseList, kHouseRow, kHouseColumn, state.settings,
-              state.buffer);
+  help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings, state.buffer);
   return resume_in(15, 5);
 }
 
 Next refuse(ProgramState& state, const Refusal& refusal, int field) {
   message_box(refusal.message, state.buffer);
   state.form.current = refusal.field != 0 ? refusal.field : field;
+  return kGoOn;
+}
+
+// Back to a field of the form without a message.
+Next back_to_field(ProgramState& state, int field) {
+  state.form.current = field;
   return kGoOn;
 }
 
@@ -282,10 +182,9 @@ void show_result(const BirthData& data, const ChartPositions& positions, const C
   MAKEWIND(kResultTop, kResultLeft, kResultBottom, kResultRight, 0, 15, 3, 0, 1, "");
   const auto heading = result_heading(data);
   write_centred(heading[0], 4, attribute_of(14, 3));
-  write_centred(heading[1], 5, attribute_of(0, 3));
-  write_centred(heading[2], 6, attribute_of(0, 3));
+  for (int line = 1; line <= 3; ++line) write_centred(heading[line], 4 + line, attribute_of(0, 3));
   const std::string failures = failure_line(positions);
-  if (!failures.empty()) write_centred(failures, 7, attribute_of(4, 3));
+  if (!failures.empty()) write_centred(failures, 8, attribute_of(4, 3));
   for (int placement = 1; placement <= kPlacementCount; ++placement) {
     const int column = placement <= 12 ? 0 : placement <= 24 ? 1 : 2;
     const int row = kResultFirstRow + (placement - 1) % 12;
@@ -293,16 +192,89 @@ void show_result(const BirthData& data, const ChartPositions& positions, const C
   }
 }
 
-// Y or y saves, N or n goes back to the form; other keys are refused.
-bool confirm_save(const std::string& file_name) {
+// A question on the prompt row, answered by one of its letters (either
+// case): the letter's index. Enter and Esc give their answers where the
+// question has them (-1: refused like any other key).
+struct Answers {
+  std::string_view letters;
+  int enter = -1, escape = -1;
+};
+int ask(std::string_view question, const Answers& answers) {
   FASTPRT(std::string(78, ' '), kPromptRow, 2, attribute_of(15, 1));
-  FASTPRT("Save In " + file_name + "? [Y/n]", kPromptRow, kPromptColumn, attribute_of(15, 1));
+  FASTPRT(question, kPromptRow, kPromptColumn, attribute_of(15, 1));
   for (;;) {
     const Key key = wait_key();
-    if (key == Key('Y') || key == Key('y')) return true;
-    if (key == Key('N') || key == Key('n')) return false;
+    for (std::size_t answer = 0; answer < answers.letters.size(); ++answer) {
+      const char upper = answers.letters[answer];
+      if (key == Key(upper) || key == Key(static_cast<char>(upper - 'A' + 'a'))) {
+        return static_cast<int>(answer);
+      }
+    }
+    if (key == keys::Enter && answers.enter >= 0) return answers.enter;
+    if (key == keys::Escape && answers.escape >= 0) return answers.escape;
     FWEET();
   }
+}
+
+// Y or y saves, N or n goes back to the form.
+bool confirm_save(const std::string& file_name) {
+  return ask("Save In " + file_name + "? [Y/n]", {"YN"}) == 0;
+}
+
+// The questions before a calculation, asked over the form's key bar, which
+// comes back afterwards.
+int ask_on_form(std::string_view question, const Answers& answers) {
+  ScreenBuffer form_screen;
+  SAVESCRN(2, form_screen);
+  const int answer = ask(question, answers);
+  RESTSCRN(2, form_screen);
+  return answer;
+}
+constexpr Answers kFarAnswers{"YN", 1, 1};       // Enter and Esc: no
+constexpr Answers kReadingAnswers{"DS", -1, 2};  // Esc: back to the form
+
+// The zone names that may follow what the zone field holds, side by side
+// in the help window; a last line counts those that do not fit.
+std::vector<std::string> zone_list_lines(const std::vector<std::string>& names) {
+  std::vector<std::string> lines;
+  if (names.empty()) return {std::string(kZoneListNone)};
+  std::size_t at = 0;
+  while (at < names.size()) {
+    const bool last_line = lines.size() + 1 == kZoneListLines;
+    std::string line;
+    std::size_t next = at;
+    while (next < names.size() &&
+           line.size() + (line.empty() ? 0 : 2) + names[next].size() <= kZoneListWidth) {
+      line += (line.empty() ? "" : "  ") + names[next];
+      ++next;
+    }
+    if (next == at) line = names[next++].substr(0, kZoneListWidth);  // a name wider than a line
+    if (last_line && next < names.size()) {
+      lines.push_back(std::string(kZoneListMoreStart) +
+                      number_text(static_cast<int>(names.size() - at)) +
+                      std::string(kZoneListMoreEnd));
+      return lines;
+    }
+    lines.push_back(line);
+    at = next;
+  }
+  return lines;
+}
+
+Next show_zone_names(ProgramState& state, int field, const std::string& entry) {
+  const std::string typed = entry.empty() ? state.form.value(field) : entry;
+  const std::vector<std::string> lines =
+      zone_list_lines(calculation::zone_name_continuations(typed));
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  help_window(as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0}, kZoneListTitle), views, kHouseRow, kZoneListColumn, state.settings,
+              state.buffer);
+  return resume_in(15, 5);
+}
+
+// F3: the zone names on the zone field, the house list everywhere else.
+Next show_list(ProgramState& state, int field, const std::string& entry) {
+  if (field == kZoneField) return show_zone_names(state, field, entry);
+  return show_house_list(state, field, entry);
 }
 
 // F1, from any field: the entry typed there is kept, the birth data are
@@ -312,9 +284,19 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   Form& form = state.form;
   store_entry(form, field, entry);
   unhighlight_field(form, field);
-  const Checked checked = check_birth_data(form_values(form), kZoneDatabase);
+  Checked checked = check_birth_data(form_values(form), calculation::kZoneDatabase);
+  if (checked.occurs_twice) {
+    const int answer = ask_on_form(calculation::kDaylightQuestion, kReadingAnswers);
+    if (answer == 2) return back_to_field(state, kTimeField);
+    const Reading reading = answer == 0 ? Reading::daylight : Reading::standard;
+    checked = check_birth_data(form_values(form), calculation::kZoneDatabase, reading);
+  }
   if (!checked.data) return refuse(state, checked.refusal, field);
   const BirthData& data = *checked.data;
+  if (calculation::zone_far_from_longitude(data.zone, -data.east_longitude) &&
+      ask_on_form(calculation::kZoneFarQuestion, kFarAnswers) != 0) {
+    return back_to_field(state, kZoneField);
+  }
   const ChartPositions positions = calculate_positions(chart_request(data, memory.switches));
   if (const auto refusal = calculation_refusal(positions)) return refuse(state, *refusal, field);
   const ChartRecord chart = chart_record(data, positions);
@@ -339,8 +321,8 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::F1, calculate}, {keys::F2, leave_program}, {keys::F3, show_house_list},
-    {keys::F4, show_help}, {keys::Space, show_help},  {keys::F10, open_shell},
+    {keys::F1, calculate},       {keys::F2, leave_program},      {keys::F3, show_list},
+    {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 
 }  // namespace

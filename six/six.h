@@ -8,12 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "calculation/chart.h"
+#include "calculation/ephemeris.h"
 #include "common/chart_record.h"
+#include "common/data_table.h"
 #include "common/user_defaults.h"
 #include "six/birth_data.h"
-#include "six/ephemeris.h"
 
 namespace quor::six {
+
+// The calculation library's chart, as SIX uses it.
+using calculation::calculate_positions;
+using calculation::chart_record;
+using calculation::chart_request;
+using calculation::ChartPositions;
+using calculation::ChartRequest;
+using calculation::kAscendant;
+using calculation::kHouseSystems;
+using calculation::reopen_ephemeris;
+using calculation::Switches;
+using calculation::switches_of;
 
 // The program: form, calculation, result screen, save; F2 back to the menu.
 void run_six();
@@ -27,42 +41,27 @@ inline constexpr int kUserDefaultCount = kDefaultCount;
 // values when it is missing, unreadable or short. The file is only read.
 UserDefaults read_user_defaults();
 
-// The switches of the defaults: placements 12 to 16, 17 to 24 and the
-// cusps 2 to 6 are calculated when their switch is "Y" (or "y").
-struct Switches {
-  bool asteroids = true, cusps = true, uranians = false;
-};
-Switches switches_of(const UserDefaults& defaults);
-
 // The form's start values: place, zone and house system from the defaults
 // (a house number outside 1 to 9 starts as 9), "T", the default table.
 FormValues start_values(const UserDefaults& defaults, std::string_view default_table);
 
-// The request to the ephemeris for checked birth data.
-ChartRequest chart_request(const BirthData& data, const Switches& switches);
-
-// The record of a calculated chart: birth data as typed (a chart at 00.00
-// as 24.00 of the day before), "G", the house system's name, the Julian
-// day in Aux1, daily motions in BodyAux with "R" where negative, the
-// ayanamsa in Aux2 (0 tropical), the ARMC in Aux3, Reserved blank. A
-// calculated longitude that would be stored as 0 is stored as 0.00001.
-ChartRecord chart_record(const BirthData& data, const ChartPositions& positions);
-
-// Appending a chart to the table file (a DOS name): a missing or empty
-// table is created holding this chart alone; the record is written in one
-// piece, and a failed write leaves the table as it was.
+// Appending a chart to the table file (a DOS name) at the end it has when
+// the chart is written: a missing or empty table is created holding this
+// chart alone; the record is written in one piece, and a failed write
+// leaves the table as it was.
 struct SaveResult {
   bool saved = false;
-  int number = 0;      // the chart's number in the table
+  ChartNumber number = 0;  // the chart's number in the table
   std::string reason;  // why it was not saved
 };
 SaveResult append_chart(const std::string& file_name, const ChartRecord& chart);
 
 // --- Screen texts --------------------------------------------------------
 
-// The result screen's heading: the label; date, local time and zone;
-// place, house system and zodiac.
-std::array<std::string, 3> result_heading(const BirthData& data);
+// The result screen's heading: the label; date, local time and the zone's
+// name; the zone in words and the Universal Time; place, house system and
+// zodiac.
+std::array<std::string, 4> result_heading(const BirthData& data);
 // The line naming the placements the library could not calculate; empty
 // when there are none.
 std::string failure_line(const ChartPositions& positions);

@@ -7,14 +7,16 @@
 #include "common/config.h"
 #include "common/data_table.h"
 #include "common/module.h"
+#include "common/pager.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
-#include "lib/sound.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -43,7 +45,6 @@ constexpr KeyBarItem kKeyBar[] = {{"F1 - ", "Process    "},
                                   {"F4 - ", "Help      "},
                                   {"F10 - ", "Shell To DOS"}};
 
-constexpr std::string_view kNoTable = "That Data Table Doesn't Exist.";
 constexpr std::string_view kPrinterNotReady = "The printer Does Not Report Ready.";
 
 constexpr std::string_view kTitleLead = "          Chart Listing From Data Table File: ";
@@ -57,8 +58,12 @@ constexpr std::string_view kHeading =
     "Num  Chart Name                  Date       Type  Long     Lat      ";
 constexpr int kHeadingRow = 4, kLineColumn = 7, kRuleWidth = 68;
 constexpr int kPageLines = 15;
-constexpr int kPauseRow = 23, kPauseColumn = 34;
-constexpr std::string_view kPausePrompt = "Hit Any Key";
+// Between pages, blinking yellow on blue.
+constexpr PagerLook kPagePrompt{.prompt = "Hit Any Key",
+                                .row = 23,
+                                .column = 34,
+                                .colours = {.foreground = 30, .background = 1},
+                                .escape_stops = false};
 
 // Space is never text here (it opens help); control codes are dropped
 // silently, and so is every code outside 48 to 92; a full entry answers
@@ -81,8 +86,19 @@ std::span<const std::string_view> help_lines(int field) {
 }
 
 constexpr ProgramProfile kProfile{
-    .screen = {9, 10, 18, 70, "List Data File", 33, 24, 9, kKeyBar},
-    .help = {13, 15, 16, 66, 2, 10, 0, 0, "Help", HelpWindowStyle::Sounds::zout, 15},
+    .screen = {.top = 9,
+               .left = 10,
+               .bottom = 18,
+               .right = 70,
+               .title = "List Data File",
+               .title_column = 33,
+               .key_row = 24,
+               .key_column = 9,
+               .keys = kKeyBar},
+    .help = {.box = {.top = 13, .left = 15, .bottom = 16, .right = 66},
+             .colours = {.foreground = 10, .background = 0},
+             .shadow = false,
+             .title = "Help"},
     .fields = kTwoFields,
     .strip = ConfigStrip::table_and_path,
     .field_rules = field_rules,
@@ -101,26 +117,27 @@ void set_line_colours(const ProgramState& program) {
 
 // Between pages: F1 and F4 are refused, F2 leaves for the menu at once (the
 // printed part still goes to the printer when the files are closed), F10
-// opens the shell; any other key clears the listing area for the next page.
-void page_pause(ProgramState& program) {
-  for (;;) {
-    FASTPRT(kPausePrompt, kPauseRow, kPauseColumn, attribute_of(30, 1));
-    const Key key = wait_key();
-    if (key == keys::F1 || key == keys::F4) {
-      FWEET();
-    } else if (key == keys::F2) {
-      exit_sequence();
-    } else if (key == keys::F10) {
-      shell_sequence(program.settings, program.buffer);
-      // The shell leaves its own colours behind; the rest of the listing
-      // keeps the line colours.
-      set_line_colours(program);
-    } else {
-      break;
-    }
-  }
-  FASTPRT(std::string(14, ' '), kPauseRow, kPauseColumn, attribute_of(15, 1));
-  // The blank frame of this window also clears rows 7 and 21.
+// opens the shell; any other key goes on to the next page.
+struct Listing {};
+ResultNext shell_in_listing(ProgramState& program, Listing&) {
+  shell_sequence(program.settings, program.buffer);
+  // The shell leaves its own colours behind; the rest of the listing keeps
+  // the line colours.
+  set_line_colours(program);
+  return ResultNext::stay;
+}
+constexpr ResultKey<Listing> kPauseKeys[] = {
+    {keys::F1, {}, refuse_key},
+    {keys::F4, {}, refuse_key},
+    {keys::F2, {}, leave_for_menu},
+    {keys::F10, {}, shell_in_listing},
+};
+constexpr ResultScreen<Listing> kPause{.keys = kPauseKeys, .unlisted = UnlistedKey::leave};
+
+// The next page: the prompt blanked and the listing area cleared (the
+// blank frame of this window also clears rows 7 and 21).
+void clear_listing() {
+  FASTPRT(std::string(14, ' '), kPagePrompt.row, kPagePrompt.column, attribute_of(15, 1));
   MAKEWIND(8, 8, 20, 73, 0, 15, 3, 0, 0, "");
 }
 
@@ -134,7 +151,7 @@ bool list_table(ProgramState& program) {
   // record is listed as holding no charts.
   if (opening.result != TableOpening::Result::opened &&
       opening.result != TableOpening::Result::too_short) {
-    large_message_box(kNoTable, program.buffer);
+    large_message_box(kNoSuchTable, program.buffer);
     return false;
   }
   // The printer is asked only when the listing is to be printed.
@@ -159,27 +176,24 @@ bool list_table(ProgramState& program) {
   set_line_colours(program);
 
   const ChartNumber count = opening.ok() ? opening.table.count() : 0;
-  int line = 0;
+  Listing listing;
+  Pager pager(kPagePrompt, kPageLines, clear_listing,
+              [&] { return run_result_keys(kPause, program, listing); });
   for (ChartNumber number = 1; number <= count; ++number) {
     // A stop asked for while the lines are printed between the pauses ends
     // the program before the next chart.
     stop_if_pending();
     const std::optional<ChartRecord> chart = ReadChart(opening.table, number);
     // A record that cannot be read ends the listing there.
-    const bool last = number == count || !chart;
-    if (chart) {
-      ++line;
-      LOCATE(kHeadingRow + 2 + line, kLineColumn);
-      const std::string text = listing_line(number, *chart);
-      PRINT(text);
-      if (printing) LPRINT_LINE(text);
-    }
-    if (line > 0 && (last || line == kPageLines)) {
-      page_pause(program);
-      line = 0;
-    }
     if (!chart) break;
+    LOCATE(kHeadingRow + 3 + pager.slot(), kLineColumn);
+    const std::string text = listing_line(number, *chart);
+    PRINT(text);
+    if (printing) LPRINT_LINE(text);
+    pager.entry_written();
   }
+  // The last page, when it holds a line.
+  if (pager.slot() > 0) pager.pause();
   if (printing) LPRINT_FORM_FEED();
   close_all_files();
   CLS();

@@ -7,6 +7,7 @@
 #include "common/chart_record.h"
 #include "common/config.h"
 #include "common/form.h"
+#include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/console.h"
@@ -52,14 +53,7 @@ constexpr std::string_view kPathHelp[] = {
     "adds it for you.",
 };
 constexpr std::span<const std::string_view> kHelpTexts[] = {kTableHelp, kSoundHelp, kPathHelp};
-constexpr int kHelpRow = 9, kHelpColumn = 24;
-constexpr std::string_view kHelpTitle = "Help On ";
-
-// The help window of the user defaults program's place, titled with the
-// field's prompt.
-constexpr HelpWindowStyle help_style(std::string_view title) {
-  return {8, 22, 16, 60, 2, 10, 0, 1, title, HelpWindowStyle::Sounds::zout, 15};
-}
+std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpTexts, field); }
 
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In QUOR-50.CFG.";
 constexpr std::string_view kNoDirectory = "That Directory Does Not Exist.";
@@ -88,11 +82,22 @@ EditRules field_rules(int field) {
 }
 
 constexpr ProgramProfile kProfile{
-    .screen = {9, 10, 16, 70, "System Defaults", 33, 23, 13, kKeyBar},
-    .help = help_style(""),
+    .screen = {.top = 9,
+               .left = 10,
+               .bottom = 16,
+               .right = 70,
+               .title = "System Defaults",
+               .title_column = 33,
+               .key_row = 23,
+               .key_column = 13,
+               .keys = kKeyBar},
+    .help = kDefaultsHelpWindow,
     .fields = kDefaultsFields,
     .strip = ConfigStrip::none,
     .field_rules = field_rules,
+    .help_lines = help_lines,
+    .help_row = 9,
+    .help_column = 24,
     .resume_after_help = false,
 };
 
@@ -264,14 +269,6 @@ Next clear_field(ProgramState& program, int field, const std::string&) {
   return kGoOn;
 }
 
-Next show_help(ProgramState& program, int field, const std::string&) {
-  const std::string title =
-      std::string(kHelpTitle) + std::string(kDefaultsFields[field - 1].prompt);
-  help_window(help_style(title), kHelpTexts[field - 1], kHelpRow, kHelpColumn, program.settings,
-              program.buffer);
-  return kGoOn;
-}
-
 // F1: the values as they stand (an entry not yet ended is not saved) are
 // checked once more, since the file may have held anything, and written;
 // then back to the menu, which reads them at once. A failure keeps the form.
@@ -295,7 +292,7 @@ Next save_and_leave(ProgramState& program, int, const std::string&) {
 }
 
 constexpr KeyAction kKeys[] = {
-    {keys::Space, show_help},       {keys::F1, save_and_leave},
+    {keys::Space, show_field_help}, {keys::F1, save_and_leave},
     {keys::F2, leave_program},      {keys::F10, open_shell},
     {keys::CtrlD, clear_field},     {keys::Enter, checked_next},
     {keys::Tab, checked_next},      {keys::Down, checked_next},

@@ -19,8 +19,9 @@ namespace quor::testing {
 enum class Module { eight, picton, bivex, markon };
 
 // Fields whose help was asked for, in order (the fragment dialog's is
-// kFragmentField); with real_help the profile's window opens, with one
-// line, and help_closed_at records when it closed.
+// kFragmentField), by the form's help keys and the dialog's; with real_help
+// the profile's window opens, with one line, and help_closed_at records
+// when it closed.
 struct HelpRecord {
   std::vector<int> fields;
   bool real_help = false;
@@ -32,24 +33,37 @@ inline HelpRecord& help_record() {
   return record;
 }
 
-inline void record_help(ProgramState& state, int field) {
+inline Next record_help(ProgramState& state, int field, const std::string&) {
   HelpRecord& record = help_record();
   record.fields.push_back(field);
-  if (!record.real_help) return;
-  static constexpr std::string_view kLines[] = {"Help text"};
-  help_window(state.profile.help, kLines, 10, 17, state.settings, state.buffer);
-  if (record.clock) record.help_closed_at = record.clock();
+  if (record.real_help) {
+    static constexpr std::string_view kLines[] = {"Help text"};
+    help_window(state.profile.help, kLines, 10, 17, state.settings, state.buffer);
+    if (record.clock) record.help_closed_at = record.clock();
+  }
+  // Typing goes on, or the field starts afresh, as after the profile's help.
+  if (!state.profile.resume_after_help) return kGoOn;
+  const EditRules rules = field_rules(state.profile, field);
+  return resume_in(rules.echo_foreground, rules.echo_background);
 }
 
-inline ProgramProfile with_recorded_help(ProgramProfile profile) {
-  profile.show_help = record_help;
+// The profile with the same keys opening help in the label-fragment dialog,
+// recorded.
+inline ProgramProfile with_recorded_help(ProgramProfile profile,
+                                         std::vector<KeyAction>& dialog_keys) {
+  for (const KeyAction& entry : profile.lookup.dialog_keys) {
+    dialog_keys.push_back({entry.key, record_help});
+  }
+  profile.lookup.dialog_keys = dialog_keys;
   return profile;
 }
 
 inline const ProgramProfile& profile_of(Module module) {
-  static const ProgramProfile profiles[] = {
-      with_recorded_help(eight::kProfile), with_recorded_help(picton::kProfile),
-      with_recorded_help(bivex::kProfile), with_recorded_help(markon::kProfile)};
+  static std::vector<KeyAction> dialog_keys[4];
+  static const ProgramProfile profiles[] = {with_recorded_help(eight::kProfile, dialog_keys[0]),
+                                            with_recorded_help(picton::kProfile, dialog_keys[1]),
+                                            with_recorded_help(bivex::kProfile, dialog_keys[2]),
+                                            with_recorded_help(markon::kProfile, dialog_keys[3])};
   return profiles[static_cast<int>(module)];
 }
 
@@ -58,14 +72,17 @@ inline int table_field(Module module) { return profile_of(module).lookup.table_f
 
 inline Next process_stub(ProgramState&, int, const std::string&) { return kDone; }
 
-// The key tables of the analysis programs, F1 returning to the caller.
+// The key tables of the analysis programs, F1 returning to the caller, help
+// recorded.
 inline std::span<const KeyAction> analysis_keys(Module module) {
-  static constexpr KeyAction kWithF4[] = {
-      {keys::F1, process_stub}, {keys::F2, leave_program},   {keys::F3, find_chart},
-      {keys::F4, show_field_help}, {keys::Space, show_field_help}, {keys::F10, open_shell}};
-  static constexpr KeyAction kWithoutF4[] = {
-      {keys::F1, process_stub}, {keys::F2, leave_program},        {keys::F3, find_chart},
-      {keys::Space, show_field_help}, {keys::F10, open_shell}};
+  static constexpr KeyAction kWithF4[] = {{keys::F1, process_stub},   {keys::F2, leave_program},
+                                          {keys::F3, find_chart},     {keys::F4, record_help},
+                                          {keys::Space, record_help}, {keys::F10, open_shell}};
+  static constexpr KeyAction kWithoutF4[] = {{keys::F1, process_stub},
+                                             {keys::F2, leave_program},
+                                             {keys::F3, find_chart},
+                                             {keys::Space, record_help},
+                                             {keys::F10, open_shell}};
   return module == Module::eight || module == Module::bivex
              ? std::span<const KeyAction>(kWithF4)
              : std::span<const KeyAction>(kWithoutF4);

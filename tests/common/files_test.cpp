@@ -121,5 +121,88 @@ TEST(WriteFileAtomically, FailureLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(entries(session.directory()), std::vector<std::string>{"PICS.SYM"});
 }
 
+// Two open files of one table, as two programs hold them: the lock is one
+// at a time, and closing the file that holds it frees it.
+TEST(RecordFile, TheLockIsHeldByOneOpenFileAtATime) {
+  quor::testing::Session session;
+  session.write_file("T.DAT", std::string(800, 'a'));
+  RecordFile first, second;
+  ASSERT_EQ(first.open("t.dat").result, RecordFile::Opening::Result::opened);
+  ASSERT_EQ(second.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  EXPECT_TRUE(first.writable());
+  ASSERT_TRUE(first.try_lock());
+  EXPECT_FALSE(second.try_lock());
+  first.unlock();
+  ASSERT_TRUE(second.try_lock());
+  EXPECT_FALSE(first.try_lock());
+  second.close();
+  EXPECT_TRUE(first.try_lock());
+}
+
+TEST(RecordFile, ReadsAndWritesInPlace) {
+  quor::testing::Session session;
+  session.write_file("T.DAT", "0123456789");
+  RecordFile file;
+  ASSERT_EQ(file.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  const std::uint8_t bytes[] = {'a', 'b', 'c'};
+  EXPECT_EQ(file.write_at(8, bytes, 3), 3u);
+  std::uint8_t read[16] = {};
+  EXPECT_EQ(file.read_at(6, read, sizeof read), 5u);  // short at the end
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(read), 5), "67abc");
+  ASSERT_TRUE(file.truncate(4));
+  EXPECT_EQ(file.stamp()->length, 4u);
+  EXPECT_EQ(session.read_file("T.DAT"), "0123");
+}
+
+// Only a regular file is opened: a directory, a pipe (never waited on)
+// and a missing name are told apart.
+TEST(RecordFile, OpensOnlyARegularFile) {
+  quor::testing::Session session;
+  fs::create_directory("DIR.DAT");
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0600), 0);
+  RecordFile file;
+  const RecordFile::Opening directory = file.open("DIR.DAT");
+  EXPECT_EQ(directory.result, RecordFile::Opening::Result::unreadable);
+  EXPECT_NE(directory.reason.find("is a directory"), std::string::npos) << directory.reason;
+  EXPECT_EQ(file.open("PIPE.DAT").result, RecordFile::Opening::Result::unreadable);
+  EXPECT_EQ(file.open("NONE.DAT").result, RecordFile::Opening::Result::missing);
+  EXPECT_FALSE(file.is_open());
+}
+
+// A file renamed over the name is another file; one written in place is
+// the same file with a new length and time.
+TEST(FileStamp, TellsAReplacedFileFromAWrittenOne) {
+  quor::testing::Session session;
+  session.write_file("T.DAT", std::string(400, 'a'));
+  RecordFile file;
+  ASSERT_EQ(file.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  const FileStamp opened = *file.stamp();
+  EXPECT_EQ(file_stamp("t.dat"), opened);
+  EXPECT_EQ(file_stamp("NONE.DAT"), std::nullopt);
+
+  const std::uint8_t byte = 'b';
+  ASSERT_EQ(file.write_at(400, &byte, 1), 1u);
+  const FileStamp written = *file_stamp("T.DAT");
+  EXPECT_TRUE(written.same_file(opened));
+  EXPECT_EQ(written.length, 401u);
+
+  ASSERT_EQ(write_file_atomically("T.DAT", "new"), "");
+  const FileStamp replaced = *file_stamp("T.DAT");
+  EXPECT_FALSE(replaced.same_file(opened));
+  EXPECT_TRUE(file.stamp()->same_file(opened));  // the open file is the old one
+}
+
+TEST(CreateFileWhole, MakesANewFileButNeverReplacesOne) {
+  quor::testing::Session session;
+  EXPECT_EQ(create_file_whole("NEW.DAT", "first").result, NewFile::Result::created);
+  EXPECT_EQ(session.read_file("NEW.DAT"), "first");
+  EXPECT_EQ(create_file_whole("new.dat", "second").result, NewFile::Result::exists);
+  EXPECT_EQ(session.read_file("NEW.DAT"), "first");
+  const NewFile nowhere = create_file_whole("NODIR\\X.DAT", "text");
+  EXPECT_EQ(nowhere.result, NewFile::Result::failed);
+  EXPECT_NE(nowhere.reason, "");
+  EXPECT_EQ(entries(session.directory()), std::vector<std::string>{"NEW.DAT"});
+}
+
 }  // namespace
 }  // namespace quor::platform

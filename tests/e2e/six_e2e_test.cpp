@@ -59,14 +59,16 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Save In FAMILY.DAT? [Y/n]")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("FAMILY ONE"), std::string::npos);
-  EXPECT_NE(tmux.screen().find("Zone  -2.00 (Europe/Paris)"), std::string::npos);
+  EXPECT_NE(tmux.screen().find(" 7/15/2021  12:00:00  Europe/Paris"), std::string::npos);
+  EXPECT_NE(tmux.screen().find("Zone 2h00m East, UT 10:00:00"), std::string::npos);
   EXPECT_NE(tmux.screen().find("Sidereal (Lahiri)"), std::string::npos);
   tmux.send_key("y");
   ASSERT_TRUE(tmux.wait_for_text("Saved As Chart Number 1.")) << tmux.screen();
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_text("Local Time (HH.MMSS):")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_until_still());
-  EXPECT_EQ(tmux.text(14, 27, 23), "Time Zone: EUROPE/PARIS");  // kept for the next chart
+  // kept for the next chart
+  EXPECT_EQ(tmux.text(14, 13, 39), "Time Zone (HH.MM or name): EUROPE/PARIS");
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
 
@@ -125,6 +127,57 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
   EXPECT_FALSE(tmux.dead());
+}
+
+// The zone's questions in a real terminal: a local time London's clocks
+// showed twice, read both ways, and Sydney's zone typed without its minus.
+TEST(SixEndToEnd, TheZoneQuestions) {
+  if (!suite_has("SIX.EXE")) GTEST_SKIP() << "SIX.EXE is not staged in " << suite_directory();
+  WorkDirectory dir;
+  ASSERT_TRUE(dir.add_program("SIX.EXE"));
+  dir.write_config("FAMILY", 'N');
+  TmuxSession tmux(dir.path(), "./SIX.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Time Zone (HH.MM or name):")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+
+  auto type_october = [&] {
+    for (const char* value :
+         {"October", "10", "31", "2021", "1.30", "europe/london", "0.07", "51.30"}) {
+      tmux.send_text(value);
+      tmux.send_key("Enter");
+    }
+    tmux.send_key("F1");
+    ASSERT_TRUE(tmux.wait_for_text("Daylight Or Standard Time? [D/S]")) << tmux.screen();
+  };
+  type_october();
+  tmux.send_text("d");
+  ASSERT_TRUE(tmux.wait_for_text("Zone 1h00m East, UT 00:30:00")) << tmux.screen();
+  tmux.send_text("n");
+  ASSERT_TRUE(tmux.wait_for_text("F1 - Calculate")) << tmux.screen();
+  tmux.send_key("F1");
+  ASSERT_TRUE(tmux.wait_for_text("Daylight Or Standard Time? [D/S]")) << tmux.screen();
+  tmux.send_text("s");
+  ASSERT_TRUE(tmux.wait_for_text("Zone 0h00m, UT 01:30:00")) << tmux.screen();
+  tmux.send_text("n");
+  ASSERT_TRUE(tmux.wait_for_text("F1 - Calculate")) << tmux.screen();
+
+  // Back on the house field, where F1 was pressed: up to the zone, and
+  // Sydney's zone and place.
+  for (int field = 0; field < 3; ++field) tmux.send_key("Up");
+  tmux.send_text("10");
+  tmux.send_key("Enter");
+  tmux.send_text("-151.13");
+  tmux.send_key("Enter");
+  tmux.send_text("-33.52");
+  tmux.send_key("F1");
+  ASSERT_TRUE(tmux.wait_for_text("The Zone Is Far From The Longitude. Calculate Anyway? [y/N]"))
+      << tmux.screen();
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("F1 - Calculate")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_still());
+  EXPECT_EQ(tmux.cursor().row, 14);  // the zone field, to be corrected
+  EXPECT_FALSE(dir.has_file("FAMILY.DAT"));
+  tmux.send_key("F2");
 }
 
 }  // namespace

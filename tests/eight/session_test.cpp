@@ -9,8 +9,10 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "eight/eight.h"
+#include "lib/files.h"
 #include "lib/sound.h"
 #include "tests/two/table_bytes.h"
 
@@ -522,6 +524,61 @@ TEST_F(EightSession, AFailedSaveIsReportedAndTheTableKeptWhole) {
 
   EXPECT_EQ(session.text(12, 20, 33), "The Composite Could Not Be Saved.");
   EXPECT_EQ(session.read_file("T.DAT"), table);
+}
+
+// The table is counted when F1 opens it; while the confirmation waits for
+// its key, another program writes the table from a second terminal. The
+// composite goes after whatever the table holds when it is written, into
+// the file the name names then; a table kept locked is reported.
+TEST_F(EightSession, WhileTheConfirmationWaitsAnotherProgramWritesTheTable) {
+  TestChart saved_meanwhile;
+  saved_meanwhile.name = "SAVED BY SIX";
+  const std::string other = testing::chart_bytes(saved_meanwhile);
+  TestChart renamed = chart_one();
+  renamed.name = "RENAMED BY GRIDLY";
+  const std::string replaced = testing::chart_bytes(renamed) + testing::chart_bytes(chart_two());
+  const std::string composite =
+      testing::chart_bytes(expected_composite(chart_one(), chart_two(), "MIX"));
+  RecordFile holder;
+
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a chart appended", [&] { session.write_file("T.DAT", table + other); },
+       table + other + composite},
+      {"two composites", [&] { session.write_file("T.DAT", table + composite); },
+       table + composite + composite},
+      {"the table replaced",
+       [&] {
+         session.write_file("T.new", replaced);
+         std::filesystem::rename(session.directory() / "T.new", session.directory() / "T.DAT");
+       },
+       replaced + composite},
+      {"the table kept locked",
+       [&] {
+         ASSERT_EQ(holder.open("T.DAT").result, RecordFile::Opening::Result::opened);
+         ASSERT_TRUE(holder.try_lock());
+       },
+       table},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session.write_file("T.DAT", table);
+    holder.close();
+    fill_and_process("1", "2", "", "MIX", "");
+    machine().type_action(c.meanwhile);
+    machine().type("Y");
+    const bool saved = c.expected != table;
+    if (saved) machine().type("x");  // Hit Any Key
+    run();
+    EXPECT_EQ(session.read_file("T.DAT"), c.expected);
+    // The message waits for its key.
+    EXPECT_EQ(session.text(12, 20, 33), saved ? "Project Completed." + std::string(15, ' ')
+                                              : "The Composite Could Not Be Saved.");
+  }
 }
 
 TEST_F(EightSession, F2LeavesForTheMenu) {

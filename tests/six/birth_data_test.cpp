@@ -6,95 +6,12 @@
 
 #include <cmath>
 
-#include "six/time_zone.h"
+#include "calculation/time_zone.h"
 
 namespace quor::six {
 namespace {
 
-TEST(BirthDataTest, LocalTimeIsHoursMinutesAndSeconds) {
-  struct Case {
-    const char* text;
-    int seconds;  // -1: refused
-  };
-  const Case cases[] = {
-      {"9.15", 9 * 3600 + 15 * 60},
-      {"9.1545", 9 * 3600 + 15 * 60 + 45},
-      {"9.1", 9 * 3600 + 10 * 60},
-      {"6.4015", 6 * 3600 + 40 * 60 + 15},
-      {"9", 9 * 3600},
-      {".30", 30 * 60},
-      {"0", 0},
-      {"0.00", 0},
-      {"24", 86400},
-      {"24.00", 86400},
-      {"23.5959", 86399},
-      {"24.0001", -1},
-      {"25", -1},
-      {"9.60", -1},
-      {"9.1560", -1},
-      {"9.15455", -1},
-      {"-1", -1},
-      {"", -1},
-      {".", -1},
-      {"9.15.", -1},
-      {"9A", -1},
-  };
-  for (const Case& c : cases) {
-    const auto seconds = clock_seconds(c.text);
-    if (c.seconds < 0) {
-      EXPECT_FALSE(seconds) << c.text;
-    } else {
-      ASSERT_TRUE(seconds) << c.text;
-      EXPECT_EQ(*seconds, c.seconds) << c.text;
-    }
-  }
-}
-
-TEST(BirthDataTest, PlaceIsDegreesAndMinutes) {
-  struct Case {
-    const char* text;
-    double limit;
-    bool accepted;
-    double degrees;
-  };
-  const Case cases[] = {
-      {"51.30", 66.33, true, 51.5},
-      {"-33.52", 66.33, true, -(33 + 52 / 60.0)},
-      {"0.07", 180, true, 7 / 60.0},
-      {"-2.20", 180, true, -(2 + 20 / 60.0)},
-      {"51.3", 66.33, true, 51.5},  // the decimals are minutes: .3 is 30'
-      {"51.305", 66.33, true, 51 + 30.5 / 60},
-      {"60.10", 66.33, true, 60 + 10 / 60.0},  // Helsinki
-      {"66.33", 66.33, true, 66.55},
-      {"-66.33", 66.33, true, -66.55},
-      {"66.34", 66.33, false, 0},
-      {"67", 66.33, false, 0},
-      {"180", 180, true, 180},
-      {"-180.00", 180, true, -180},
-      {"180.01", 180, false, 0},
-      {"51.60", 66.33, false, 0},
-      {"", 180, false, 0},
-      {"-", 180, false, 0},
-      {"1-2", 180, false, 0},
-  };
-  for (const Case& c : cases) {
-    const auto degrees = degrees_minutes(c.text, c.limit);
-    ASSERT_EQ(degrees.has_value(), c.accepted) << c.text;
-    if (degrees) {
-      EXPECT_NEAR(*degrees, c.degrees, 1e-12) << c.text;
-    }
-  }
-}
-
-TEST(BirthDataTest, LeapYearsOfTheGregorianCalendar) {
-  EXPECT_EQ(days_in_month(1999, 2), 28);
-  EXPECT_EQ(days_in_month(2000, 2), 29);
-  EXPECT_EQ(days_in_month(1900, 2), 28);
-  EXPECT_EQ(days_in_month(2004, 2), 29);
-  EXPECT_EQ(days_in_month(2100, 2), 28);
-  EXPECT_EQ(days_in_month(2001, 4), 30);
-  EXPECT_EQ(days_in_month(2001, 12), 31);
-}
+using namespace calculation;
 
 // Greenwich noon, 1 January 2000.
 FormValues greenwich_noon() {
@@ -129,13 +46,6 @@ TEST(BirthDataTest, AcceptedDataNameTheMomentAndPlace) {
   ASSERT_TRUE(west.data);
   EXPECT_DOUBLE_EQ(west.data->julian_day(), 2451545.0);
   EXPECT_NEAR(west.data->east_longitude, -74, 1e-12);
-
-  FormValues delhi = greenwich_noon();
-  delhi[kTimeField - 1] = "17.30";
-  delhi[kZoneField - 1] = "-5.5";
-  const Checked india = check_birth_data(delhi, kZoneDatabase);
-  ASSERT_TRUE(india.data);
-  EXPECT_DOUBLE_EQ(india.data->julian_day(), 2451545.0);
 }
 
 TEST(BirthDataTest, EachFaultIsLaidAtItsField) {
@@ -160,6 +70,10 @@ TEST(BirthDataTest, EachFaultIsLaidAtItsField) {
       {kTimeField, "", kTimeField, std::string(kTimeForm)},
       {kZoneField, "15", kZoneField, std::string(kZoneForm)},
       {kZoneField, "-14.5", kZoneField, std::string(kZoneForm)},
+      {kZoneField, "14.01", kZoneField, std::string(kZoneForm)},
+      {kZoneField, "5.60", kZoneField, std::string(kZoneForm)},
+      {kZoneField, "5.3060", kZoneField, std::string(kZoneForm)},
+      {kZoneField, "5.30.", kZoneField, std::string(kZoneForm)},
       {kZoneField, "", kZoneField, std::string(kZoneForm)},
       {kZoneField, "NOWHERE/LAND", kZoneField, std::string(kZoneNotFound)},
       {kZoneField, "../../ETC/PASSWD", kZoneField, std::string(kZoneNotFound)},
@@ -211,12 +125,23 @@ TEST(BirthDataTest, ZoneNamesResolveForTheChartsOwnDate) {
   EXPECT_EQ(checked.refusal.field, kTimeField);
   EXPECT_EQ(checked.refusal.message, "That Local Time Does Not Exist In Europe/Paris.");
 
+  // The clocks went back at 03.00 on 31 October: 02.30 came twice, first
+  // in daylight saving time, an hour later in standard time. The form asks
+  // which is meant.
   values[kMonthField - 1] = "10";
   values[kDayField - 1] = "31";
   checked = check_birth_data(values, kZoneDatabase);
   EXPECT_FALSE(checked.data);
+  EXPECT_TRUE(checked.occurs_twice);
   EXPECT_EQ(checked.refusal.field, kTimeField);
-  EXPECT_EQ(checked.refusal.message, std::string(kTimeTwice));
+  const Checked daylight = check_birth_data(values, kZoneDatabase, Reading::daylight);
+  const Checked standard = check_birth_data(values, kZoneDatabase, Reading::standard);
+  ASSERT_TRUE(daylight.data && standard.data);
+  EXPECT_EQ(daylight.data->zone, -2);
+  EXPECT_EQ(standard.data->zone, -1);
+  EXPECT_EQ(daylight.data->greenwich_seconds(), civil_seconds(2021, 10, 31, 30 * 60));
+  EXPECT_EQ(standard.data->greenwich_seconds() - daylight.data->greenwich_seconds(), 3600);
+  EXPECT_FALSE(daylight.occurs_twice);
 
   values[kMonthField - 1] = "7";
   values[kDayField - 1] = "15";
@@ -239,43 +164,28 @@ TEST(BirthDataTest, ZoneNamesResolveForTheChartsOwnDate) {
   EXPECT_EQ(checked.data->zone, 5);
 }
 
-TEST(BirthDataTest, MidnightAtTheStartOfADayIsTheDayBeforeAt24) {
+// The zone is typed as hours and minutes, like the local time.
+TEST(BirthDataTest, TheZoneIsHoursAndMinutes) {
   struct Case {
-    int year, month, day;
-    RecordDate stored;
+    const char* text;
+    double zone;
   };
-  const Case cases[] = {
-      {1960, 1, 1, {1959, 12, 31, 24}}, {2000, 3, 1, {2000, 2, 29, 24}},
-      {1999, 3, 1, {1999, 2, 28, 24}},  {1980, 5, 2, {1980, 5, 1, 24}},
-      {1800, 1, 1, {1799, 12, 31, 24}},
-  };
+  const Case cases[] = {{"5.30", 5.5}, {"-5.30", -5.5}, {"5.3", 5.5},  {"-5.45", -5.75},
+                        {"10", 10},    {"-14", -14},    {"+3.30", 3.5}};
   for (const Case& c : cases) {
-    BirthData data;
-    data.year = c.year;
-    data.month = c.month;
-    data.day = c.day;
-    data.clock = 0;
-    const RecordDate stored = record_date(data);
-    EXPECT_EQ(stored.year, c.stored.year);
-    EXPECT_EQ(stored.month, c.stored.month);
-    EXPECT_EQ(stored.day, c.stored.day);
-    EXPECT_EQ(stored.hours, 24);
-    // The moment is the same.
-    BirthData as_stored = data;
-    as_stored.year = stored.year;
-    as_stored.month = stored.month;
-    as_stored.day = stored.day;
-    as_stored.clock = 86400;
-    EXPECT_EQ(as_stored.greenwich_seconds(), data.greenwich_seconds());
+    FormValues values = greenwich_noon();
+    values[kZoneField - 1] = c.text;
+    const Checked checked = check_birth_data(values, kZoneDatabase);
+    ASSERT_TRUE(checked.data) << c.text << ": " << checked.refusal.message;
+    EXPECT_DOUBLE_EQ(checked.data->zone, c.zone) << c.text;
   }
-  BirthData later;
-  later.year = 1965;
-  later.month = 2;
-  later.day = 14;
-  later.clock = 9 * 3600 + 15 * 60 + 45;
-  const RecordDate stored = record_date(later);
-  EXPECT_EQ(stored.day, 14);
-  EXPECT_DOUBLE_EQ(stored.hours, 9.2625);
+  // India, 17.30 at 5 h 30 min East, is Greenwich noon.
+  FormValues delhi = greenwich_noon();
+  delhi[kTimeField - 1] = "17.30";
+  delhi[kZoneField - 1] = "-5.30";
+  const Checked india = check_birth_data(delhi, kZoneDatabase);
+  ASSERT_TRUE(india.data);
+  EXPECT_DOUBLE_EQ(india.data->julian_day(), 2451545.0);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "calculation/ephemeris.h"
 #include "common/chart_record.h"
+#include "common/data_table.h"
+#include "lib/files.h"
 #include "lib/sound.h"
-#include "six/ephemeris.h"
 #include "six/six.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -25,6 +27,7 @@ using Why = platform::ProgramStopped::Why;
 using platform::Key;
 
 constexpr int kValueColumn = 38;
+constexpr int kZoneValueColumn = 40;  // after the zone's longer prompt
 
 std::string demo_table() {
   std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT", std::ios::binary);
@@ -39,7 +42,9 @@ class SixSessionTest : public ::testing::Test {
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_six); }
   // The field's value as shown, `width` cells from the value column.
-  std::string shown(int field, int width) { return session.text(8 + field, kValueColumn, width); }
+  std::string shown(int field, int width) {
+    return session.text(8 + field, field == kZoneField ? kZoneValueColumn : kValueColumn, width);
+  }
   int error_sounds() {
     int count = 0;
     for (const auto& sound : machine().sounds()) count += sound.steps == fweet_steps();
@@ -116,8 +121,9 @@ TEST_F(SixSessionTest, AChartTypedInIsShownSavedAndTheFormStartsOver) {
   machine().type(Key('x'));  // refused
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_NE(session.row(4).find("LONDON NOON 1 JAN 1950"), std::string::npos);
-  EXPECT_NE(session.row(5).find(" 1/ 1/1950  12:00:00  Zone   0.00"), std::string::npos);
-  EXPECT_NE(session.row(6).find("Placidus  Tropical"), std::string::npos);
+  EXPECT_NE(session.row(5).find(" 1/ 1/1950  12:00:00"), std::string::npos);
+  EXPECT_NE(session.row(6).find("Zone 0h00m, UT 12:00:00"), std::string::npos);
+  EXPECT_NE(session.row(7).find("Placidus  Tropical"), std::string::npos);
   EXPECT_EQ(session.text(9, 7, 19), "Sun 280.51 10CP31  ");
   EXPECT_EQ(session.text(14, 7, 19), "Sat 169.44 19VI26 R");
   EXPECT_EQ(session.text(9, 55, 19), "Asc  24.29 24AR17  ");
@@ -181,6 +187,71 @@ TEST_F(SixSessionTest, NoGoesBackToTheFormWithEveryValueKept) {
   run();
   EXPECT_EQ(session.text(12, 20, 24), "Saved As Chart Number 1.");
   EXPECT_EQ(session.read_file("DEMO.DAT").size(), 400u);
+}
+
+// A sparse (or corrupt) table of more records than 32 bits count: the
+// chart goes after the last record under its full number, where a number
+// kept in 32 bits wrapped round (2^32 + 4 became chart 4, overwritten) or
+// went negative (2^31 + 1, refused).
+TEST_F(SixSessionTest, ChartNumbersBeyondThirtyTwoBitsAreToldInFull) {
+  const std::string demo = demo_table();
+  struct Case {
+    long long records;
+    const char* message;
+  } cases[] = {
+      {(1LL << 31), "Saved As Chart Number 2147483649."},
+      {(1LL << 32) + 3, "Saved As Chart Number 4294967300."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    const std::filesystem::path table = session.directory() / "DEMO.DAT";
+    session.write_file("DEMO.DAT", demo);
+    std::error_code error;
+    std::filesystem::resize_file(table, static_cast<std::uintmax_t>(c.records) * 400, error);
+    if (error) GTEST_SKIP() << "no sparse file of that size here: " << error.message();
+    type_london();
+    machine().type(keys::F1);
+    machine().type(Key('y'));
+    run();
+    EXPECT_EQ(session.text(12, 20, static_cast<int>(std::strlen(c.message))), c.message);
+    EXPECT_EQ(std::filesystem::file_size(table), static_cast<std::uintmax_t>(c.records + 1) * 400);
+    std::ifstream in(table, std::ios::binary);
+    std::string front(demo.size(), '\0');
+    in.read(front.data(), static_cast<std::streamsize>(front.size()));
+    EXPECT_EQ(front, demo);  // chart 4 among them
+    std::string last(400, '\0');
+    in.seekg(static_cast<std::streamoff>(c.records) * 400);
+    in.read(last.data(), 400);
+    EXPECT_EQ(last.substr(0, 22), "LONDON NOON 1 JAN 1950");
+    in.close();
+    std::filesystem::remove(table);
+  }
+}
+
+// Another program keeps the table locked (it writes it): SIX waits a
+// bounded time, then says the chart was not saved and goes back to the
+// form with its values; the table is as it was.
+TEST_F(SixSessionTest, ATableKeptLockedIsReportedAfterABoundedWait) {
+  const std::string demo = demo_table();
+  session.write_file("DEMO.DAT", demo);
+  RecordFile other;
+  ASSERT_EQ(other.open("DEMO.DAT").result, RecordFile::Opening::Result::opened);
+  ASSERT_TRUE(other.try_lock());
+  type_london();
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  run();
+  EXPECT_EQ(session.text(12, 20, 29), "The Chart Could Not Be Saved.");
+  EXPECT_GE(machine().elapsed(), kTableLockWait);
+  EXPECT_EQ(session.read_file("DEMO.DAT"), demo);
+
+  type_london();
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  machine().type(keys::Enter);
+  run();
+  EXPECT_EQ(shown(kNameField, 22), "LONDON NOON 1 JAN 1950");
+  EXPECT_EQ(session.read_file("DEMO.DAT"), demo);
 }
 
 TEST_F(SixSessionTest, FOneKeepsTheValueBeingTyped) {
@@ -324,6 +395,151 @@ TEST_F(SixSessionTest, HouseListAndHelpInTheDefaultsWindow) {
   machine().type(keys::F4);
   run();
   EXPECT_NE(session.row(7).find("Help On Chart Name: "), std::string::npos);
+}
+
+// Sydney typed with its zone's minus sign left out: 10 hours West at a
+// longitude 151 degrees East, twenty hours from the place's mean time.
+TEST_F(SixSessionTest, AZoneFarFromTheLongitudeIsQuestioned) {
+  auto type_sydney = [&](const char* zone) {
+    enter("SYDNEY");
+    enter("6");
+    enter("21");
+    enter("1921");
+    enter("8.2015");
+    enter(zone);
+    enter("-151.13");
+    enter("-33.52");
+    machine().type(keys::F1);
+  };
+  type_sydney("10");
+  run();
+  EXPECT_EQ(session.text(23, 4, 59), "The Zone Is Far From The Longitude. Calculate Anyway? [y/N]");
+  EXPECT_NE(session.row(5).find("Calculate A Chart"), std::string::npos);  // still the form
+
+  // N, Enter and Esc go back to the zone field; nothing is calculated.
+  for (const Key no : {Key('n'), keys::Enter, keys::Escape}) {
+    type_sydney("10");
+    machine().type(Key('x'));  // refused
+    machine().type(no);
+    run();
+    EXPECT_EQ(machine().cursor_row(), 8 + kZoneField);
+    EXPECT_EQ(session.text(23, 4, 10), "F1 - Calcu");  // the key bar is back
+    EXPECT_FALSE(session.has_file("DEMO.DAT"));
+  }
+  EXPECT_GE(error_sounds(), 1);
+
+  // Y calculates it as typed.
+  type_sydney("10");
+  machine().type(Key('y'));
+  machine().type(Key('Y'));
+  run();
+  EXPECT_EQ(saved_chart("DEMO.DAT", 1).Zone, 10);
+
+  // With the minus the zone is near its place and nothing is asked: the
+  // demo table's Sydney chart.
+  type_sydney("-10");
+  run();
+  EXPECT_EQ(session.text(23, 4, 23), "Save In DEMO.DAT? [Y/n]");
+  EXPECT_NE(session.row(6).find("Zone 10h00m East, UT 22:20:15 The Day Before"), std::string::npos);
+  EXPECT_EQ(session.text(9, 7, 19), "Sun  89.00 28GE60  ");  // the notation's minute 60
+}
+
+// London's clocks went back at 02.00 on 31 October 2021: 01.30 came twice.
+TEST_F(SixSessionTest, ALocalTimeThatOccurredTwiceIsAskedAbout) {
+  auto type_october = [&] {
+    enter("OCTOBER");
+    enter("10");
+    enter("31");
+    enter("2021");
+    enter("1.30");
+    enter("europe/london");
+    enter("0.07");
+    enter("51.30");
+    machine().type(keys::F1);
+  };
+  type_october();
+  run();
+  EXPECT_EQ(session.text(23, 4, 32), "Daylight Or Standard Time? [D/S]");
+
+  type_october();
+  machine().type(keys::Enter);  // refused: the question has no default
+  machine().type(Key('d'));
+  run();
+  EXPECT_NE(session.row(5).find("10/31/2021  01:30:00  Europe/London"), std::string::npos);
+  EXPECT_NE(session.row(6).find("Zone 1h00m East, UT 00:30:00"), std::string::npos);
+  EXPECT_EQ(error_sounds(), 1);
+
+  type_october();
+  machine().type(Key('s'));
+  run();
+  EXPECT_NE(session.row(6).find("Zone 0h00m, UT 01:30:00"), std::string::npos);
+
+  type_october();
+  machine().type(Key('D'));
+  machine().type(Key('y'));
+  machine().type(keys::Enter);  // after "Saved As Chart Number 1."
+  type_october();
+  machine().type(Key('s'));
+  machine().type(Key('y'));
+  run();
+  const ChartRecord daylight = saved_chart("DEMO.DAT", 1);
+  const ChartRecord standard = saved_chart("DEMO.DAT", 2);
+  EXPECT_EQ(daylight.Zone, -1);
+  EXPECT_EQ(standard.Zone, 0);
+  EXPECT_EQ(daylight.Time, standard.Time);
+  EXPECT_NEAR((standard.Aux1 - daylight.Aux1) * 24, 1, 1e-6);
+
+  // Esc goes back to the local time.
+  type_october();
+  machine().type(keys::Escape);
+  run();
+  EXPECT_EQ(machine().cursor_row(), 8 + kTimeField);
+  EXPECT_EQ(session.read_file("DEMO.DAT").size(), 800u);
+}
+
+TEST_F(SixSessionTest, ZoneNamesAreListedAtFThreeAndAnUnknownOneNamesAnExample) {
+  machine().set_idle_limit(1);  // the window stays open when the keys run out
+  for (int field = 1; field < kZoneField; ++field) machine().type(keys::Down);
+  machine().type_text("EUROPE/L");
+  machine().type(keys::F3);
+  run();
+  EXPECT_NE(session.row(7).find("Zone Names"), std::string::npos);
+  EXPECT_EQ(session.text(8, 24, 36), "Lisbon  Ljubljana  London" + std::string(11, ' '));
+  EXPECT_EQ(session.text(9, 24, 10), "Luxembourg");
+
+  // F3 elsewhere is the house list.
+  machine().type(keys::F3);
+  run();
+  EXPECT_EQ(session.text(8, 26, 12), "1 - Meridian");
+
+  enter("Nowhere");
+  enter("1");
+  enter("1");
+  enter("2000");
+  enter("12");
+  enter("EUROPE/LONDEN");
+  machine().type(keys::F1);
+  run();
+  EXPECT_NE(
+      session.row(12).find("That Zone Name Was Not Found: Try Europe/London, Or F3 For A List."),
+      std::string::npos);
+}
+
+TEST_F(SixSessionTest, TheDefaultZoneIsHoursAndMinutesToo) {
+  session.write_file("user.def", "\"28.37\",\"-77.13\",\"-5.30\",\"9\",\"Y\",\"Y\",\"N\"");
+  enter("NEW DELHI");
+  enter("11");
+  enter("20");
+  enter("1975");
+  enter("4.4510");
+  machine().type(keys::F1);
+  machine().type(Key('Y'));
+  run();
+  const ChartRecord chart = saved_chart("DEMO.DAT", 1);
+  EXPECT_EQ(chart.Zone, -5.5f);
+  const std::string demo = demo_table();
+  const auto* delhi = reinterpret_cast<const std::uint8_t*>(demo.data()) + 6 * 400;
+  EXPECT_NEAR(chart.Placement[10], mbf_single_value(delhi + 68 + 36), 0.001);
 }
 
 TEST_F(SixSessionTest, FTwoGoesBackToTheMenu) {

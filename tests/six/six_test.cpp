@@ -9,28 +9,20 @@
 
 #include <cmath>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 
+#include "calculation/time_zone.h"
 #include "common/data_table.h"
 #include "lib/picture.h"
-#include "six/time_zone.h"
 #include "tests/support/session.h"
+#include "tests/support/source_files.h"
 #include "tests/two/table_bytes.h"
 
 namespace quor::six {
 namespace {
 
-using testing::mbf_double;
-using testing::mbf_single;
+using calculation::kZoneDatabase;
 using testing::mbf_single_value;
-
-std::string source_file(const std::string& name) {
-  std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::source_file;
 
 std::vector<std::string> split(const std::string& line, char separator) {
   std::vector<std::string> parts(1);
@@ -47,6 +39,17 @@ std::vector<std::string> split(const std::string& line, char separator) {
 // "06:40:15" as the form takes it: "06.4015".
 std::string typed_time(const std::string& clock) {
   return clock.substr(0, 2) + "." + clock.substr(3, 2) + clock.substr(6, 2);
+}
+
+// Decimal hours as the zone field takes them, hours and minutes: "-5.5" is
+// typed "-5.30".
+std::string typed_zone(const std::string& decimal_hours) {
+  const double hours = std::stod(decimal_hours);
+  const int minutes = static_cast<int>(std::lround(std::fabs(hours) * 60));
+  std::string text = (hours < 0 ? "-" : "") + std::to_string(minutes / 60);
+  if (minutes % 60 != 0)
+    text += "." + std::string(minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60);
+  return text;
 }
 
 BirthData checked(const FormValues& values) {
@@ -74,8 +77,9 @@ TEST(SixChartTest, TheDemoChartsAreReproduced) {
     if (csv.size() < 10) continue;
     const int record = std::stoi(csv[0]);
     const auto* stored = reinterpret_cast<const std::uint8_t*>(table.data()) + (record - 1) * 400;
-    const FormValues typed = {csv[1], csv[3], csv[4], csv[2], typed_time(csv[5]), csv[7], csv[8],
-                              csv[9], "9",    "T",    "DEMO"};
+    const FormValues typed = {
+        csv[1], csv[3], csv[4], csv[2], typed_time(csv[5]), typed_zone(csv[7]), csv[8],
+        csv[9], "9",    "T",    "DEMO"};
     const ChartRecord chart = calculated_chart(typed);
     const RecordBytes bytes = encode_chart(chart);
     SCOPED_TRACE(csv[1]);
@@ -91,109 +95,6 @@ TEST(SixChartTest, TheDemoChartsAreReproduced) {
     ++charts;
   }
   EXPECT_EQ(charts, 16);
-}
-
-TEST(SixChartTest, RecordBytesFollowTheLayout) {
-  const FormValues typed = {"edinburgh", "3",     "5", "1900", "6.4015", "0",
-                            "3.11",      "55.57", "9", "T",    "DEMO"};
-  const BirthData data = checked(typed);
-  const ChartPositions positions = calculate_positions(chart_request(data, {true, true, true}));
-  const RecordBytes bytes = encode_chart(chart_record(data, positions));
-  auto at = [&](int offset, int width) {
-    return std::string(bytes.begin() + offset, bytes.begin() + offset + width);
-  };
-  auto single = [](float value) {
-    const auto b = mbf_single(value);
-    return std::string(b.begin(), b.end());
-  };
-  auto real8 = [](double value) {
-    const auto b = mbf_double(value);
-    return std::string(b.begin(), b.end());
-  };
-  EXPECT_EQ(at(0, 30), "edinburgh" + std::string(21, ' '));          // the form writes the capitals
-  EXPECT_EQ(at(30, 6), std::string("\x6c\x07\x03\x00\x05\x00", 6));  // 1900, 3, 5
-  EXPECT_EQ(at(36, 4), single(6.6708333f));                          // 6 + 40/60 + 15/3600 hours
-  EXPECT_EQ(at(40, 4), single(3.11f));
-  EXPECT_EQ(at(44, 4), single(55.57f));
-  EXPECT_EQ(at(48, 1), "G");
-  EXPECT_EQ(at(49, 15), "Placidus       ");
-  EXPECT_EQ(at(64, 4), std::string(4, '\0'));  // zone 0
-  // Julian day of 1900 March 5, 6:40:15 UT.
-  const double julian_day = 2415083.5 + (6 + 40 / 60.0 + 15 / 3600.0) / 24;
-  EXPECT_EQ(at(196, 8), real8(julian_day));
-  for (int body = 1; body <= 24; ++body) {
-    EXPECT_EQ(at(204 + 4 * (body - 1), 4), single(static_cast<float>(positions.speed[body])));
-    EXPECT_EQ(bytes[300 + body - 1], positions.speed[body] < 0 ? 'R' : ' ') << body;
-  }
-  EXPECT_EQ(at(324, 8), std::string(8, '\0'));  // tropical
-  EXPECT_EQ(at(332, 8), real8(positions.armc));
-  EXPECT_EQ(at(340, 60), std::string(60, ' '));
-  // The node's mean motion is retrograde: about 0.053 degrees a day.
-  EXPECT_EQ(bytes[300 + 10], 'R');
-  EXPECT_NEAR(mbf_single_value(bytes.data() + 204 + 40), -0.053, 0.001);
-}
-
-TEST(SixChartTest, SiderealChartsCarryTheAyanamsa) {
-  FormValues typed = {"J2000", "1", "1", "2000", "12", "0", "0", "51.29", "9", "S", "DEMO"};
-  const ChartRecord sidereal = calculated_chart(typed);
-  typed[kZodiacField - 1] = "T";
-  const ChartRecord tropical = calculated_chart(typed);
-  EXPECT_NEAR(sidereal.Aux2, 23.85, 0.02);  // the listing marks it "S"
-  EXPECT_EQ(tropical.Aux2, 0);              // and this one "T"
-  for (int placement : {1, 10, 25, 32}) {
-    const double difference = reduce360(
-        static_cast<double>(tropical.Placement[placement] - sidereal.Placement[placement]));
-    EXPECT_NEAR(difference, sidereal.Aux2, 0.01) << placement;
-  }
-}
-
-TEST(SixChartTest, SwitchesLeaveTheirPlacementsAbsent) {
-  const FormValues typed = {"J2000", "1", "1", "2000", "12", "0", "0", "51.29", "9", "T", "DEMO"};
-  const ChartRecord chart = calculated_chart(typed, {false, false, false});
-  for (int placement = 1; placement <= 32; ++placement) {
-    const bool off = (placement >= 12 && placement <= 24) || (placement >= 26 && placement <= 30);
-    EXPECT_EQ(chart.Placement[placement] > 0, !off) << placement;
-    if (off && placement <= 24) {
-      EXPECT_EQ(chart.BodyAux[placement], 0);
-      EXPECT_EQ(chart.RetroFlag[placement - 1], ' ');
-    }
-  }
-  const ChartRecord all = calculated_chart(typed, {true, true, true});
-  for (int placement = 1; placement <= 32; ++placement) EXPECT_GT(all.Placement[placement], 0);
-}
-
-TEST(SixChartTest, ALongitudeOfZeroIsStoredAsPresent) {
-  BirthData data;
-  data.year = 2000;
-  data.month = 1;
-  data.day = 1;
-  data.clock = 12 * 3600;
-  data.name = "ZERO";
-  ChartPositions positions;
-  positions.outcome = ChartPositions::Outcome::calculated;
-  positions.placement[1] = 0;
-  positions.calculated[1] = true;
-  positions.placement[2] = 359.9999999;  // rounds to 360 as a single
-  positions.calculated[2] = true;
-  positions.placement[3] = 12.5;  // not calculated: stays absent
-  const ChartRecord chart = chart_record(data, positions);
-  EXPECT_FLOAT_EQ(chart.Placement[1], 0.00001f);
-  EXPECT_FLOAT_EQ(chart.Placement[2], 0.00001f);
-  EXPECT_EQ(chart.Placement[3], 0);
-}
-
-TEST(SixChartTest, MidnightIsStoredAs24OfTheDayBefore) {
-  const FormValues typed = {"MIDNIGHT", "1",     "1", "1960", "0",   "-1",
-                            "-18.04",   "59.20", "9", "T",    "DEMO"};
-  const ChartRecord chart = calculated_chart(typed);
-  EXPECT_EQ(chart.Year, 1959);
-  EXPECT_EQ(chart.Month, 12);
-  EXPECT_EQ(chart.Day, 31);
-  EXPECT_EQ(chart.Time, 24);
-  // The same chart as the demo's Stockholm midnight.
-  const std::string table = source_file("demo/DEMO.DAT");
-  const auto* stockholm = reinterpret_cast<const std::uint8_t*>(table.data()) + 2 * 400;
-  EXPECT_NEAR(chart.Placement[10], mbf_single_value(stockholm + 68 + 36), 0.001);
 }
 
 TEST(SixChartTest, CalculationsThatGiveNoChartAreLaidAtAField) {
@@ -228,8 +129,32 @@ TEST(SixTextTest, ResultHeadingAndCells) {
   const BirthData data = checked(typed);
   const auto heading = result_heading(data);
   EXPECT_EQ(heading[0], "PARIS 9:15:45 AM");
-  EXPECT_EQ(heading[1], " 2/14/1965  09:15:45  Zone  -1.00 (Europe/Paris)");
-  EXPECT_EQ(heading[2], "Longitude   -2.20  Latitude  48.52  Equal (Fixed)  Sidereal (Lahiri)");
+  EXPECT_EQ(heading[1], " 2/14/1965  09:15:45  Europe/Paris");
+  EXPECT_EQ(heading[2], "Zone 1h00m East, UT 08:15:45");
+  EXPECT_EQ(heading[3], "Longitude   -2.20  Latitude  48.52  Equal (Fixed)  Sidereal (Lahiri)");
+
+  // The zone typed as a number: in words, and the Universal Time it gives,
+  // which may fall on another day.
+  struct ZoneCase {
+    const char* time;
+    const char* zone;
+    const char* line;
+  };
+  const ZoneCase zones[] = {
+      {"9.1545", "-5.30", "Zone 5h30m East, UT 03:45:45"},
+      {"9.1545", "5", "Zone 5h00m West, UT 14:15:45"},
+      {"9.1545", "0", "Zone 0h00m, UT 09:15:45"},
+      {"4.4510", "-5.30", "Zone 5h30m East, UT 23:15:10 The Day Before"},
+      {"22.10", "10", "Zone 10h00m West, UT 08:10:00 The Day After"},
+  };
+  for (const ZoneCase& zone : zones) {
+    typed[kTimeField - 1] = zone.time;
+    typed[kZoneField - 1] = zone.zone;
+    const BirthData numbered = checked(typed);
+    const auto lines = result_heading(numbered);
+    EXPECT_EQ(lines[1].size(), 20u) << lines[1];  // date and time, no zone name
+    EXPECT_EQ(lines[2], zone.line) << zone.zone;
+  }
 
   ChartRecord chart = blank_chart();
   chart.Placement[1] = 280.51437f;

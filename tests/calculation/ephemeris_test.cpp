@@ -1,6 +1,6 @@
 // Positions from the ephemeris against published values and textbook
 // formulas computed here by hand.
-#include "six/ephemeris.h"
+#include "calculation/ephemeris.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace quor::six {
+namespace quor::calculation {
 namespace {
 
 constexpr double kJ2000 = 2451545.0;
@@ -183,4 +183,4 @@ TEST(EphemerisTest, MissingFilesCalculateNothing) {
 }
 
 }  // namespace
-}  // namespace quor::six
+}  // namespace quor::calculation

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quor::six {
+namespace quor::calculation {
 
 inline constexpr std::string_view kZoneDatabase = "/usr/share/zoneinfo";
 
@@ -17,6 +17,13 @@ inline constexpr std::string_view kZoneDatabase = "/usr/share/zoneinfo";
 // calendar (hours beyond 24 run into the next day). Local times are counted
 // the same way, as if they were Greenwich times.
 std::int64_t civil_seconds(int year, int month, int day, std::int64_t seconds_of_day);
+
+// The date and time of the day of such seconds.
+struct CivilTime {
+  int year, month, day;
+  int seconds_of_day;  // 0 to 86399
+};
+CivilTime civil_time(std::int64_t seconds);
 
 bool leap_year(std::int64_t year);
 // 28 to 31; 0 for a month outside 1 to 12.
@@ -67,9 +74,19 @@ std::optional<TimeZone> find_zone(std::string_view typed,
 struct LocalTime {
   enum class Kind { unique, missing, twice } kind = Kind::missing;
   std::int64_t offset = 0;  // seconds East of Greenwich (unique only)
+  // twice: the offset of the first reading, before the clocks were set
+  // back, and of the second (the smaller).
+  std::int64_t earlier_offset = 0, later_offset = 0;
 };
 // missing: the clocks jumped over that time; twice: they were set back and
 // it occurred twice (with two offsets).
 LocalTime resolve_local_time(const TimeZone& zone, std::int64_t local_seconds);
 
-}  // namespace quor::six
+// What may follow a typed beginning of a zone name: the next part of each
+// zone name of the database that begins with it (without regard to case),
+// as the database spells it, a region with "/" after it ("Europe/",
+// "Africa/"), sorted, each once. The same names find_zone finds.
+std::vector<std::string> zone_name_continuations(std::string_view typed,
+                                                 std::string_view database = kZoneDatabase);
+
+}  // namespace quor::calculation

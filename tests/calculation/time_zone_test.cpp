@@ -1,10 +1,12 @@
 // Zones of the system's database against published clock changes and
 // offsets.
-#include "six/time_zone.h"
+#include "calculation/time_zone.h"
 
 #include <gtest/gtest.h>
 
-namespace quor::six {
+#include <algorithm>
+
+namespace quor::calculation {
 namespace {
 
 constexpr std::int64_t kHour = 3600;
@@ -75,6 +77,49 @@ TEST(TimeZoneTest, ShortOrForeignBytesAreNoZone) {
   EXPECT_FALSE(parse_zone_file(header, "X"));
 }
 
+TEST(TimeZoneTest, NameContinuationsListWhatFindZoneFinds) {
+  const auto london = zone_name_continuations("EUROPE/LO");
+  EXPECT_EQ(london, (std::vector<std::string>{"London"}));
+  const auto regions = zone_name_continuations("");
+  for (const char* region : {"Africa/", "America/", "Asia/", "Australia/", "Europe/", "Etc/"}) {
+    EXPECT_NE(std::find(regions.begin(), regions.end(), region), regions.end()) << region;
+  }
+  for (const std::string& name : regions) {
+    // No copies under other rules, no files that are not zones.
+    EXPECT_NE(name, "right/");
+    EXPECT_NE(name, "posix/");
+    EXPECT_NE(name, "localtime");
+    EXPECT_NE(name, "zone.tab");
+    EXPECT_NE(name, "tzdata.zi");
+  }
+  const auto argentina = zone_name_continuations("america/argentina/b");
+  EXPECT_EQ(argentina, (std::vector<std::string>{"Buenos_Aires"}));
+  for (const std::string& name : zone_name_continuations("EUROPE/")) {
+    EXPECT_TRUE(find_zone("Europe/" + name)) << name;
+  }
+  EXPECT_TRUE(zone_name_continuations("NOWHERE/").empty());
+  EXPECT_TRUE(zone_name_continuations("../").empty());
+  EXPECT_TRUE(zone_name_continuations("RIGHT/").empty());
+}
+
+TEST(TimeZoneTest, CivilTimeIsTheInverseOfCivilSeconds) {
+  for (const std::int64_t seconds :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{951782400}, civil_seconds(1800, 1, 1, 0),
+        civil_seconds(2399, 12, 31, 86399)}) {
+    const CivilTime time = civil_time(seconds);
+    EXPECT_EQ(civil_seconds(time.year, time.month, time.day, time.seconds_of_day), seconds);
+  }
+  const CivilTime leap = civil_time(civil_seconds(2000, 2, 29, 12 * 3600));
+  EXPECT_EQ(leap.year, 2000);
+  EXPECT_EQ(leap.month, 2);
+  EXPECT_EQ(leap.day, 29);
+  EXPECT_EQ(leap.seconds_of_day, 12 * 3600);
+  const CivilTime before = civil_time(-1);
+  EXPECT_EQ(before.year, 1969);
+  EXPECT_EQ(before.day, 31);
+  EXPECT_EQ(before.seconds_of_day, 86399);
+}
+
 struct LocalCase {
   const char* zone;
   int year, month, day, hour, minute;
@@ -106,6 +151,7 @@ TEST(TimeZoneTest, LocalTimesResolveAsTheClocksWereSet) {
       {"Australia/Sydney", 2150, 1, 15, 12, 0, Kind::unique, 11 * kHour},
       {"America/New_York", 1931, 3, 3, 15, 47, Kind::unique, -5 * kHour},
       {"America/New_York", 2021, 11, 7, 1, 30, Kind::twice, 0},
+      {"Europe/London", 2021, 10, 31, 1, 30, Kind::twice, 0},
       {"Asia/Kolkata", 1975, 11, 20, 4, 45, Kind::unique, 5 * kHour + 30 * 60},
       {"Etc/GMT+5", 2000, 1, 1, 0, 0, Kind::unique, -5 * kHour},
   };
@@ -117,7 +163,17 @@ TEST(TimeZoneTest, LocalTimesResolveAsTheClocksWereSet) {
     EXPECT_EQ(local.kind, c.kind) << c.zone << " " << c.year << "-" << c.month << "-" << c.day;
     EXPECT_EQ(local.offset, c.offset) << c.zone << " " << c.year << "-" << c.month << "-" << c.day;
   }
+  // A time that came twice: first with the offset before the clocks were
+  // set back, then with the one after.
+  const LocalTime london =
+      resolve_local_time(*find_zone("Europe/London"), civil_seconds(2021, 10, 31, 5400));
+  EXPECT_EQ(london.earlier_offset, kHour);
+  EXPECT_EQ(london.later_offset, 0);
+  const LocalTime new_york =
+      resolve_local_time(*find_zone("America/New_York"), civil_seconds(2021, 11, 7, 5400));
+  EXPECT_EQ(new_york.earlier_offset, -4 * kHour);
+  EXPECT_EQ(new_york.later_offset, -5 * kHour);
 }
 
 }  // namespace
-}  // namespace quor::six
+}  // namespace quor::calculation

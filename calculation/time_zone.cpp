@@ -1,4 +1,4 @@
-#include "six/time_zone.h"
+#include "calculation/time_zone.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-namespace quor::six {
+namespace quor::calculation {
 
 namespace {
 
@@ -26,7 +26,11 @@ std::int64_t days_from_civil(std::int64_t year, int month, int day) {
   return era * 146097 + day_of_era - 719468;
 }
 
-std::int64_t year_of_days(std::int64_t days) {
+struct CivilDay {
+  std::int64_t year;
+  int month, day;
+};
+CivilDay civil_from_days(std::int64_t days) {
   days += 719468;
   const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const std::int64_t day_of_era = days - era * 146097;
@@ -36,8 +40,11 @@ std::int64_t year_of_days(std::int64_t days) {
       day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
   const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
-  return year_of_era + era * 400 + (month <= 2);
+  return {year_of_era + era * 400 + (month <= 2), static_cast<int>(month),
+          static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1)};
 }
+
+std::int64_t year_of_days(std::int64_t days) { return civil_from_days(days).year; }
 
 // 0 = Sunday.
 int weekday(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
@@ -176,6 +183,14 @@ bool same_without_case(std::string_view a, std::string_view b) {
 
 std::int64_t civil_seconds(int year, int month, int day, std::int64_t seconds_of_day) {
   return days_from_civil(year, month, day) * kDay + seconds_of_day;
+}
+
+CivilTime civil_time(std::int64_t seconds) {
+  std::int64_t days = seconds / kDay;
+  if (seconds % kDay < 0) --days;
+  const CivilDay date = civil_from_days(days);
+  return {static_cast<int>(date.year), date.month, date.day,
+          static_cast<int>(seconds - days * kDay)};
 }
 
 bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -344,18 +359,92 @@ LocalTime resolve_local_time(const TimeZone& zone, std::int64_t local_seconds) {
     candidates.insert(zone.offset_at(local_seconds + hour * 3600));
   }
   LocalTime result;
-  int readings = 0;
+  std::vector<std::int64_t> readings;
   for (std::int64_t offset : candidates) {
-    if (zone.offset_at(local_seconds - offset) == offset) {
-      ++readings;
-      result.offset = offset;
-    }
+    if (zone.offset_at(local_seconds - offset) == offset) readings.push_back(offset);
   }
-  result.kind = readings == 0   ? LocalTime::Kind::missing
-                : readings == 1 ? LocalTime::Kind::unique
-                                : LocalTime::Kind::twice;
-  if (result.kind != LocalTime::Kind::unique) result.offset = 0;
+  result.kind = readings.empty()       ? LocalTime::Kind::missing
+                : readings.size() == 1 ? LocalTime::Kind::unique
+                                       : LocalTime::Kind::twice;
+  if (result.kind == LocalTime::Kind::unique) result.offset = readings.front();
+  if (result.kind == LocalTime::Kind::twice) {
+    // The candidates are ascending: the larger offset came first.
+    result.earlier_offset = readings.back();
+    result.later_offset = readings.front();
+  }
   return result;
 }
 
-}  // namespace quor::six
+}  // namespace quor::calculation
+
+namespace quor::calculation {
+
+namespace {
+
+bool begins_without_case(std::string_view text, std::string_view beginning) {
+  return text.size() >= beginning.size() &&
+         same_without_case(text.substr(0, beginning.size()), beginning);
+}
+
+bool is_zone_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, 4);
+  return file.gcount() == 4 && std::string_view(magic, 4) == "TZif";
+}
+
+}  // namespace
+
+std::vector<std::string> zone_name_continuations(std::string_view typed,
+                                                 std::string_view database) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> continuations;
+  const std::size_t slash = typed.rfind('/');
+  const std::string_view region = slash == std::string_view::npos ? "" : typed.substr(0, slash);
+  const std::string_view fragment =
+      slash == std::string_view::npos ? typed : typed.substr(slash + 1);
+  fs::path directory{std::string(database)};
+  std::string spelled;
+  if (!region.empty()) {
+    // The region as find_zone reads it: a directory of the database.
+    std::size_t at = 0;
+    while (at <= region.size()) {
+      std::size_t next = region.find('/', at);
+      if (next == std::string_view::npos) next = region.size();
+      const std::string_view part = region.substr(at, next - at);
+      if (part.empty() || part == "." || part == "..") return continuations;
+      if (spelled.empty() && (same_without_case(part, "right") || same_without_case(part, "posix")))
+        return continuations;
+      std::error_code error;
+      std::string found;
+      for (const auto& entry : fs::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (same_without_case(name, part) && (found.empty() || name == part)) found = name;
+      }
+      if (found.empty()) return continuations;
+      directory /= found;
+      spelled += found + "/";
+      at = next + 1;
+    }
+  }
+  std::error_code error;
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!begins_without_case(name, fragment)) continue;
+    if (region.empty() &&
+        (name == "right" || name == "posix" || name == "localtime" || name == "posixrules")) {
+      continue;
+    }
+    std::error_code ignored;
+    if (entry.is_directory(ignored)) {
+      names.insert(name + "/");
+    } else if (entry.is_regular_file(ignored) && is_zone_file(entry.path())) {
+      names.insert(name);
+    }
+  }
+  continuations.assign(names.begin(), names.end());
+  return continuations;
+}
+
+}  // namespace quor::calculation
