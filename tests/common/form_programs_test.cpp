@@ -14,6 +14,7 @@
 #include "four/four.h"
 #include "gridly/gridly.h"
 #include "markon/markon.h"
+#include "midsum/midsum.h"
 #include "nine/nine.h"
 #include "one/one.h"
 #include "perset/perset.h"
@@ -61,6 +62,7 @@ const FormProgram kFormPrograms[] = {
     {"ONE",    run_one,    {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FIVE",   run_five,   {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
+    {"MIDSUM", run_midsum, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
 };
 // clang-format on
 
