@@ -13,6 +13,7 @@
 #include "five/five.h"
 #include "four/four.h"
 #include "gridly/gridly.h"
+#include "harmac/harmac.h"
 #include "markon/markon.h"
 #include "midsum/midsum.h"
 #include "nine/nine.h"
@@ -63,6 +64,7 @@ const FormProgram kFormPrograms[] = {
     {"FIVE",   run_five,   {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
     {"MIDSUM", run_midsum, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"HARMAC", run_harmac, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
 };
 // clang-format on
 
