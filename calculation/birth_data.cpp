@@ -93,7 +93,8 @@ TypedDate read_date(std::string_view month_text, std::string_view day_text,
     return date;
   };
   const auto month = whole_number(month_text);
-  if (!month || *month < 1 || *month > 12) return refused(TypedDate::Part::month, std::string(kMonthRange));
+  if (!month || *month < 1 || *month > 12)
+    return refused(TypedDate::Part::month, std::string(kMonthRange));
   date.month = *month;
   // The day is checked against its month once the year is known; a day
   // beyond 31 is refused at once.

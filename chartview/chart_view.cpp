@@ -1,15 +1,16 @@
 #include "chartview/chart_view.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string_view>
 
 #include "common/lookup.h"
+#include "housegrid/house_grid.h"
 #include "lib/console.h"
 #include "lib/picture.h"
 #include "lib/sign.h"
 #include "lib/window.h"
-#include "housegrid/house_grid.h"
 
 namespace quor {
 
@@ -26,7 +27,7 @@ constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\  
 // entries from row 9 in three columns.
 constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
 constexpr int kEntryRow = 9;
-constexpr int kEntryColumns[3] = {6, 6 + kEntrySpacing, 6 + 2 * kEntrySpacing};
+constexpr int kEntryColumn = 6;
 constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
 
 // The cusps' box: interior rows 20-21, its bar on row 19.
@@ -59,6 +60,15 @@ std::string joined(const std::vector<std::string>& texts, std::string_view gap) 
 std::string column_gap(const ChartView& view) {
   const std::size_t width = std::min<std::size_t>(view.column_heading.size(), kEntrySpacing);
   return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
+}
+
+// Where the three columns start: from column 6, or further left for
+// entries so wide that the third would pass the box.
+std::array<int, 3> entry_columns(const ChartView& view) {
+  const int width = static_cast<int>(view.column_heading.size());
+  const int first =
+      std::max(kListLeft, std::min(kEntryColumn, kListRight + 1 - 2 * kEntrySpacing - width));
+  return {first, first + kEntrySpacing, first + 2 * kEntrySpacing};
 }
 
 // A bar in 6 on 0 on the blank border above a box interior, spanning the
@@ -135,12 +145,13 @@ void draw_chart_view(const ChartView& view) {
   FASTPRT(view.kind, kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
 
   MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
-  std::string headings(static_cast<std::size_t>(kListRight - kEntryColumns[0] + 1), ' ');
-  for (const int column : kEntryColumns) {
-    headings.replace(static_cast<std::size_t>(column - kEntryColumns[0]),
-                     view.column_heading.size(), view.column_heading);
+  const std::array<int, 3> columns = entry_columns(view);
+  std::string headings(static_cast<std::size_t>(kListRight - columns[0] + 1), ' ');
+  for (const int column : columns) {
+    headings.replace(static_cast<std::size_t>(column - columns[0]), view.column_heading.size(),
+                     view.column_heading);
   }
-  draw_bar(kListTop, remove_trailing_blanks(headings), kEntryColumns[0]);
+  draw_bar(kListTop, remove_trailing_blanks(headings), columns[0]);
   const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
   FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
   FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
@@ -148,7 +159,7 @@ void draw_chart_view(const ChartView& view) {
   const std::vector<std::vector<std::string>> rows = entry_rows(view.entries);
   for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
     for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), kEntryColumns[column],
+      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), columns[column],
               attribute_of(0, 3));
     }
   }
@@ -156,8 +167,7 @@ void draw_chart_view(const ChartView& view) {
   MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
   draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
   for (std::size_t line = 0; line < view.cusps.size(); ++line) {
-    FASTPRT(view.cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn,
-            attribute_of(0, 3));
+    FASTPRT(view.cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
   }
 }
 
@@ -166,7 +176,8 @@ std::vector<std::string> chart_view_lines(const ChartView& view) {
                                  view.birth, view.kind, ""};
   const std::string gap = column_gap(view);
   lines.push_back(joined({view.column_heading, view.column_heading, view.column_heading}, gap));
-  for (const std::vector<std::string>& row : entry_rows(view.entries)) lines.push_back(joined(row, gap));
+  for (const std::vector<std::string>& row : entry_rows(view.entries))
+    lines.push_back(joined(row, gap));
   lines.emplace_back();
   lines.emplace_back(kCuspTitle);
   lines.insert(lines.end(), view.cusps.begin(), view.cusps.end());

@@ -44,7 +44,8 @@ struct ChartView {
   std::vector<std::string> entries = {};  // each at most kEntrySpacing wide
   std::vector<std::string> cusps = {};
 };
-// From one column's start to the next.
+// From one column's start to the next. The columns start in column 6, or
+// as far left as entries wider than 22 need (at most 24).
 inline constexpr int kEntrySpacing = 25;
 
 // The entries in three columns, filled top to bottom with as few rows as

@@ -84,6 +84,8 @@ KeyVerdict standard_characters(unsigned char code, std::string_view entry);
 KeyVerdict label_characters(unsigned char code, std::string_view entry);
 // The standard characters and one decimal point (an orb).
 KeyVerdict decimal_characters(unsigned char code, std::string_view entry);
+// Digits alone (a whole number: a dial, a harmonic, a date).
+KeyVerdict digit_characters(unsigned char code, std::string_view entry);
 
 // How the line editor treats the keys it keeps: typed characters and
 // Backspace. Every other key goes back to the caller.

@@ -50,6 +50,11 @@ inline constexpr std::string_view kFragmentHelpTwoFields[] = {
     "field.",
 };
 inline constexpr auto kFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpTwoFields);
+// The programs with one chart-number field, which the number found always
+// goes into.
+inline constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
+inline constexpr auto kFragmentHelpOneField =
+    joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
 // Messages of the checks at processing start and of the end of a run.
 inline constexpr std::string_view kEmptyOrNotFound = "That Data Table Is Empty Or Not Found.";
@@ -64,6 +69,10 @@ inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 inline std::string only_charts_in_table(long long count, std::string_view table) {
   return "There Are Only" + number_text(static_cast<std::int64_t>(count)) + " Charts in Table " +
          std::string(table);
+}
+// The same with the table's file name, as a profile's beyond-count message.
+inline std::string only_charts_in_file(int count, std::string_view file_name, std::string_view) {
+  return only_charts_in_table(count, file_name);
 }
 
 }  // namespace quor

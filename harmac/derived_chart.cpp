@@ -42,9 +42,9 @@ std::string harmonic_label(int harmonic, std::string_view natal_label) {
 }
 
 std::string arc_label(int month, int day, int year, std::string_view natal_label) {
-  return label_before("SA " + two_digits(month) + "/" + two_digits(day) + "/" +
-                          std::to_string(year) + " ",
-                      natal_label);
+  return label_before(
+      "SA " + two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year) + " ",
+      natal_label);
 }
 
 ChartRecord harmonic_chart(const ChartRecord& natal, int harmonic) {
@@ -66,7 +66,8 @@ ChartRecord solar_arc_chart(const ChartRecord& natal, double arc, int month, int
   chart.Name = arc_label(month, day, year, natal.Name);
   chart.ChartType = kArcType;
   for (int k = 1; k <= kPlacementCount; ++k) {
-    if (present(natal.Placement[k])) chart.Placement[k] = directed_longitude(natal.Placement[k], arc);
+    if (present(natal.Placement[k]))
+      chart.Placement[k] = directed_longitude(natal.Placement[k], arc);
   }
   for (int k = 1; k <= kBodyCount; ++k) chart.BodyAux[k] = 0;
   chart.RetroFlag = std::string(kBodyCount, ' ');

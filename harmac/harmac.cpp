@@ -39,8 +39,8 @@ constexpr FormField kFields[] = {
     {16, 32, "Data Table Name: ", 8, "\\      \\"},
     {18, 15, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
-constexpr int kNumberField = 1, kKindField = 2, kHarmonicField = 3, kMonthField = 4,
-              kDayField = 5, kYearField = 6, kTableField = 7, kPrinterField = 8;
+constexpr int kNumberField = 1, kKindField = 2, kHarmonicField = 3, kMonthField = 4, kDayField = 5,
+              kYearField = 6, kTableField = 7, kPrinterField = 8;
 constexpr std::string_view kStartKind = "H";
 
 constexpr KeyBarItem kFormKeys[] = {
@@ -84,16 +84,12 @@ constexpr std::string_view kPrinterHelp[] = {
     "is 'No,' do not send to the printer. You may",
     "also print it from the display with the F9 key.",
 };
-// The number found always goes into the first field.
-constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
-constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
-
 constexpr std::span<const std::string_view> kFieldHelp[] = {
     kNumberHelp, kKindHelp, kHarmonicHelp,  kDateHelp,
     kDateHelp,   kDateHelp, kDataTableHelp, kPrinterHelp,
 };
 std::span<const std::string_view> help_lines(int field) {
-  if (field == kFragmentField) return kNumberFragmentHelp;
+  if (field == kFragmentField) return kFragmentHelpOneField;
   return help_of_field(kFieldHelp, field);
 }
 
@@ -109,13 +105,6 @@ constexpr std::string_view kTableInUse = "The Data Table Is In Use By Another Pr
 constexpr std::string_view kNotSaved = "The Chart Could Not Be Saved.";
 constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
-
-KeyVerdict digit_characters(unsigned char code, std::string_view) {
-  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
 KeyVerdict kind_characters(unsigned char code, std::string_view) {
   return code == 'H' || code == 'A' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
@@ -154,7 +143,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_file,
             .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
@@ -237,14 +226,6 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// A value refused at F1: its message, and the form goes on at its field.
-Next refused_at(ProgramState& program, int field, std::string_view message) {
-  message_box(message, program.buffer);
-  unhighlight_field(program.form, program.form.current);
-  program.form.current = field;
-  return kGoOn;
-}
-
 int date_field(calculation::TypedDate::Part part) {
   switch (part) {
     case calculation::TypedDate::Part::month:
@@ -307,20 +288,20 @@ void offer_to_save(ProgramState& program, const DerivedChart& chart) {
 Next process(ProgramState& program, int, const std::string&) {
   Form& form = program.form;
   const int number = chart_number(form.value(kNumberField));
-  if (number < 1) return refused_at(program, kNumberField, kNumberBelowOne);
+  if (number < 1) return refuse_value(program, kNumberField, kNumberBelowOne);
   DerivedChart chart{.number = number, .arc = form.value(kKindField) == "A"};
   if (chart.arc) {
     const calculation::TypedDate date = calculation::read_date(
         form.value(kMonthField), form.value(kDayField), form.value(kYearField));
     if (date.refused != calculation::TypedDate::Part::none)
-      return refused_at(program, date_field(date.refused), date.message);
+      return refuse_value(program, date_field(date.refused), date.message);
     chart.month = date.month;
     chart.day = date.day;
     chart.year = date.year;
   } else {
     const double harmonic = numeric_value(form.value(kHarmonicField));
     if (harmonic < kLowestHarmonic || harmonic > kHighestHarmonic)
-      return refused_at(program, kHarmonicField, kHarmonicRange);
+      return refuse_value(program, kHarmonicField, kHarmonicRange);
     chart.harmonic = static_cast<int>(harmonic);
   }
   if (!printer_check_at_process(program)) return kGoOn;
@@ -345,7 +326,8 @@ Next process(ProgramState& program, int, const std::string&) {
       return kGoOn;
     }
     chart.solar_arc = progression.solar_arc;
-    chart.derived = solar_arc_chart(chart.natal, chart.solar_arc, chart.month, chart.day, chart.year);
+    chart.derived =
+        solar_arc_chart(chart.natal, chart.solar_arc, chart.month, chart.day, chart.year);
     chart.aspects = directed_aspects(chart.derived, chart.natal);
   } else {
     chart.derived = harmonic_chart(chart.natal, chart.harmonic);
@@ -387,10 +369,10 @@ std::string derived_entry(int placement, const ChartRecord& derived, const Chart
   const float longitude = derived.Placement[placement];
   // A value too wide for its picture (a damaged record) is cut so that the
   // columns stay where they are.
-  return fit_text(print_using(kEntryPicture, {kPlacementNames[static_cast<std::size_t>(placement)],
-                                              longitude, sign_of(longitude),
-                                              natal.Placement[placement]}),
-                  kColumnHeading.size());
+  return fit_text(
+      print_using(kEntryPicture, {kPlacementNames[static_cast<std::size_t>(placement)], longitude,
+                                  sign_of(longitude), natal.Placement[placement]}),
+      kColumnHeading.size());
 }
 
 ChartView derived_view(const DerivedChart& chart) {
@@ -409,8 +391,7 @@ ChartView derived_view(const DerivedChart& chart) {
 }
 
 std::string aspects_list_heading(const DerivedChart& chart) {
-  return "Directed To Natal Within 1 Degree: \"" + remove_trailing_blanks(chart.natal.Name) +
-         "\"";
+  return "Directed To Natal Within 1 Degree: \"" + remove_trailing_blanks(chart.natal.Name) + "\"";
 }
 
 std::string derived_report(const DerivedChart& chart, std::string_view table_file) {

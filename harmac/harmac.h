@@ -22,8 +22,8 @@ struct DerivedChart {
   ChartRecord natal = {};
   ChartRecord derived = {};
   bool arc = false;
-  int harmonic = 0;                 // a harmonic chart: N
-  double solar_arc = 0;             // an arc chart: the arc, degrees
+  int harmonic = 0;                  // a harmonic chart: N
+  double solar_arc = 0;              // an arc chart: the arc, degrees
   int month = 0, day = 0, year = 0;  // an arc chart: the date directed to
   // An arc chart: its placements' aspects to the natal ones within 1
   // degree, tightest first.

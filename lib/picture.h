@@ -4,8 +4,8 @@
 #pragma once
 
 #include <climits>
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>

@@ -75,7 +75,8 @@ std::vector<Page> paged(const std::vector<std::string>& slots) {
   std::vector<Page> pages;
   for (std::size_t first = 0; first < slots.size(); first += kPerPage) {
     const auto begin = slots.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto end = slots.begin() + static_cast<std::ptrdiff_t>(std::min(slots.size(), first + kPerPage));
+    const auto end =
+        slots.begin() + static_cast<std::ptrdiff_t>(std::min(slots.size(), first + kPerPage));
     pages.push_back(page_rows({begin, end}));
   }
   return pages;
@@ -168,8 +169,8 @@ std::string degrees_minutes(double degrees, int dial) {
 }
 
 std::string sort_entry_text(const DialEntry& entry, int dial) {
-  return print_using(kNamePicture, {entry_name(entry)}) + " " +
-         degrees_minutes(entry.dial, dial) + " " + sign_of(entry.longitude);
+  return print_using(kNamePicture, {entry_name(entry)}) + " " + degrees_minutes(entry.dial, dial) +
+         " " + sign_of(entry.longitude);
 }
 
 std::vector<std::string> tree_lines(const MidpointTree& tree, int dial) {

@@ -79,15 +79,11 @@ constexpr std::string_view kPrinterHelp[] = {
     "your printer as well as to the screen. The",
     "default is 'No,' do not send to the printer.",
 };
-// The number found always goes into the first field.
-constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
-constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
-
 constexpr std::span<const std::string_view> kFieldHelp[] = {
     kNumberHelp, kDialHelp, kOrbHelp, kPointsHelp, kDataTableHelp, kPrinterHelp,
 };
 std::span<const std::string_view> help_lines(int field) {
-  if (field == kFragmentField) return kNumberFragmentHelp;
+  if (field == kFragmentField) return kFragmentHelpOneField;
   return help_of_field(kFieldHelp, field);
 }
 
@@ -98,13 +94,6 @@ constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
 constexpr std::string_view kNoPoints = "That Chart Holds None Of Those Points.";
 constexpr double kLargestOrb = 5;
 
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
-
-KeyVerdict digit_characters(unsigned char code, std::string_view) {
-  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
 KeyVerdict point_set_characters(unsigned char code, std::string_view) {
   return code == 'P' || code == 'A' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
@@ -144,7 +133,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_file,
             .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
@@ -203,14 +192,6 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// A value refused at F1: its message, and the form goes on at its field.
-Next refused_at(ProgramState& program, int field, std::string_view message) {
-  message_box(message, program.buffer);
-  unhighlight_field(program.form, program.form.current);
-  program.form.current = field;
-  return kGoOn;
-}
-
 // F1: the checks in the order of the other analysis programs (the chart
 // number, the dial and the orb, the printer, the table, the number against
 // the count), the sort and the trees on the screen and the printer, and a
@@ -218,11 +199,11 @@ Next refused_at(ProgramState& program, int field, std::string_view message) {
 Next process(ProgramState& program, int, const std::string&) {
   Form& form = program.form;
   const int number = chart_number(form.value(kNumberField));
-  if (number < 1) return refused_at(program, kNumberField, kNumberBelowOne);
+  if (number < 1) return refuse_value(program, kNumberField, kNumberBelowOne);
   if (const std::string_view message = dial_message(form.value(kDialField)); !message.empty())
-    return refused_at(program, kDialField, message);
+    return refuse_value(program, kDialField, message);
   if (const std::string_view message = orb_message(form.value(kOrbField)); !message.empty())
-    return refused_at(program, kOrbField, message);
+    return refuse_value(program, kOrbField, message);
   if (!printer_check_at_process(program)) return kGoOn;
   std::optional<DataTable> table = open_table_for_process(program, {number});
   if (!table) return kGoOn;

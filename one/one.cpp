@@ -13,13 +13,13 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
+#include "housegrid/house_grid.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/sign.h"
 #include "lib/window.h"
-#include "housegrid/house_grid.h"
 
 namespace quor {
 
@@ -55,10 +55,6 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
-// The number found always goes into the first field.
-constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
-constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
-
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kNumberField:
@@ -68,16 +64,12 @@ std::span<const std::string_view> help_lines(int field) {
     case kPrinterField:
       return kPrinterHelp;
     default:
-      return kNumberFragmentHelp;
+      return kFragmentHelpOneField;
   }
 }
 
 constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
-
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
 
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
@@ -108,7 +100,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_file,
             .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },

@@ -124,8 +124,8 @@ TestChart natal_fixture() {
   chart.type = 'G';
   chart.house_system = "Placidus";
   chart.zone = 10;
-  const std::pair<int, float> placed[] = {{1, 132.5f},  {2, 120.0f}, {4, 350.0f}, {10, 10.5f},
-                                          {11, 72.0f},  {25, 18.25f}, {26, 50.0f}, {27, 81.0f},
+  const std::pair<int, float> placed[] = {{1, 132.5f},   {2, 120.0f},  {4, 350.0f},  {10, 10.5f},
+                                          {11, 72.0f},   {25, 18.25f}, {26, 50.0f},  {27, 81.0f},
                                           {28, 108.25f}, {29, 140.0f}, {30, 170.0f}, {31, 200.0f},
                                           {32, 288.25f}};
   for (const auto& [k, x] : placed) chart.placement[static_cast<std::size_t>(k - 1)] = x;
@@ -164,9 +164,9 @@ TEST(DerivedRecords, TheHarmonicRecordsBytes) {
   // Three times each present placement, whole turns off; Mercury's 120
   // times 3 is a whole turn, stored as 0.00001.
   const std::pair<int, float> harmonics[] = {
-      {1, 37.5f},    {2, 0.00001f}, {4, 330.0f},  {10, 31.5f},  {11, 216.0f},
-      {25, 54.75f},  {26, 150.0f},  {27, 243.0f}, {28, 324.75f}, {29, 60.0f},
-      {30, 150.0f},  {31, 240.0f},  {32, 144.75f}};
+      {1, 37.5f},   {2, 0.00001f}, {4, 330.0f},  {10, 31.5f},   {11, 216.0f},
+      {25, 54.75f}, {26, 150.0f},  {27, 243.0f}, {28, 324.75f}, {29, 60.0f},
+      {30, 150.0f}, {31, 240.0f},  {32, 144.75f}};
   for (const auto& [k, x] : harmonics) expected.placement[static_cast<std::size_t>(k - 1)] = x;
   // Each body moves three times as fast; the "R"s stay.
   expected.body_aux[0] = 0.95f * 3;
@@ -185,8 +185,8 @@ TEST(DerivedRecords, TheSolarArcRecordsBytes) {
   expected.type = 'A';
   // Each present placement 23.25 on; the house system's name stays.
   const std::pair<int, float> directed[] = {
-      {1, 155.75f}, {2, 143.25f}, {4, 13.25f},  {10, 33.75f},  {11, 95.25f},
-      {25, 41.5f},  {26, 73.25f}, {27, 104.25f}, {28, 131.5f}, {29, 163.25f},
+      {1, 155.75f},  {2, 143.25f},  {4, 13.25f},   {10, 33.75f}, {11, 95.25f},
+      {25, 41.5f},   {26, 73.25f},  {27, 104.25f}, {28, 131.5f}, {29, 163.25f},
       {30, 193.25f}, {31, 223.25f}, {32, 311.5f}};
   for (const auto& [k, x] : directed) expected.placement[static_cast<std::size_t>(k - 1)] = x;
   expected.body_aux = {};

@@ -55,16 +55,7 @@ long long charts_in(const Session& session, const std::string& table) {
   return opening.ok() ? opening.table.count() : 0;
 }
 
-// Types texts and keys (a key in its DOS form: a zero byte and its code).
-void type_all(platform::HeadlessBackend& machine, const std::vector<std::string>& typed) {
-  for (const std::string& text : typed) {
-    if (!text.empty() && text[0] == '\0') {
-      machine.type(platform::Key(text));
-    } else {
-      machine.type_text(text);
-    }
-  }
-}
+using testing::type_keys;
 
 const std::string F1 = keys::F1.text(), F2 = keys::F2.text(), Enter = keys::Enter.text(),
                   Up = keys::Up.text(), Down = keys::Down.text();
@@ -77,21 +68,13 @@ class HarmacSession : public ::testing::Test {
   }
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_harmac); }
-  // Keeps the screen as it stands when the script reaches this point.
-  void snap() {
-    machine().type_action([this] {
-      std::vector<std::string> rows;
-      for (int row = 1; row <= 25; ++row) rows.push_back(session.row(row));
-      shots.push_back(rows);
-    });
-  }
+  void snap() { shots.take(); }
   std::string shot(std::size_t index, int row, int column, int length) const {
-    return shots.at(index)[static_cast<std::size_t>(row - 1)].substr(
-        static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+    return shots.text(index, row, column, length);
   }
 
   Session session;
-  std::vector<std::vector<std::string>> shots;
+  testing::ScreenShots shots{session};
 };
 
 TEST_F(HarmacSession, FormStartsWithItsValues) {
@@ -120,34 +103,49 @@ TEST(HarmacSessions, ChecksComeInTheirOrder) {
   const Case cases[] = {
       {"no number", {F1}, true, "The Record Number Must Be Greater Than 0."},
       {"no harmonic", {"1", Enter, F1}, true, "The Harmonic Must Be From 2 To 180."},
-      {"harmonic 1", {"1", Enter, Enter, "1", Enter, F1}, true,
+      {"harmonic 1",
+       {"1", Enter, Enter, "1", Enter, F1},
+       true,
        "The Harmonic Must Be From 2 To 180."},
-      {"harmonic 181", {"1", Enter, Enter, "181", Enter, F1}, true,
+      {"harmonic 181",
+       {"1", Enter, Enter, "181", Enter, F1},
+       true,
        "The Harmonic Must Be From 2 To 180."},
       {"an arc to month 13",
-       {"1", Enter, "A", Enter, Enter, "13", Enter, "1", Enter, "2000", Enter, F1}, true,
+       {"1", Enter, "A", Enter, Enter, "13", Enter, "1", Enter, "2000", Enter, F1},
+       true,
        "The Month Must Be From 1 To 12."},
       {"an arc to 30 February",
-       {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1}, true,
+       {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1},
+       true,
        "The Day Must Be From 1 To 28."},
       {"an arc to 1700",
-       {"1", Enter, "A", Enter, Enter, "2", Enter, "3", Enter, "1700", Enter, F1}, true,
+       {"1", Enter, "A", Enter, Enter, "2", Enter, "3", Enter, "1700", Enter, F1},
+       true,
        "The Year Must Be From 1800 To 2399."},
       {"the printer before the table",
-       {"1", Enter, Enter, "5", Enter, Enter, Enter, Enter, "NOPE", Enter, "Y", Enter, F1}, false,
+       {"1", Enter, Enter, "5", Enter, Enter, Enter, Enter, "NOPE", Enter, "Y", Enter, F1},
+       false,
        "Printer Does Not Report Ready."},
       {"a missing table",
-       {"1", Enter, Enter, "5", Enter, Enter, Enter, Enter, "NOPE", Enter, F1}, true,
+       {"1", Enter, Enter, "5", Enter, Enter, Enter, Enter, "NOPE", Enter, F1},
+       true,
        "That Data Table Is Empty Or Not Found."},
-      {"beyond the count", {"17", Enter, Enter, "5", Enter, F1}, true,
+      {"beyond the count",
+       {"17", Enter, Enter, "5", Enter, F1},
+       true,
        "There Are Only 16 Charts in Table DEMO.DAT"},
       {"an arc to a date before the birth",
-       {"1", Enter, "A", Enter, Enter, "12", Enter, "31", Enter, "1949", Enter, F1}, true,
+       {"1", Enter, "A", Enter, Enter, "12", Enter, "31", Enter, "1949", Enter, F1},
+       true,
        "That Date Lies Before The Birth."},
-      {"a chart without placements", {"2", Enter, Enter, "5", Enter, F1}, true,
+      {"a chart without placements",
+       {"2", Enter, Enter, "5", Enter, F1},
+       true,
        "That Chart Holds No Placements."},
       {"an arc of a chart without a Sun",
-       {"3", Enter, "A", Enter, Enter, "1", Enter, "1", Enter, "2000", Enter, F1}, true,
+       {"3", Enter, "A", Enter, Enter, "1", Enter, "1", Enter, "2000", Enter, F1},
+       true,
        "That Chart Has No Sun."},
   };
   // Chart 2 holds nothing, chart 3 a Moon alone.
@@ -168,7 +166,7 @@ TEST(HarmacSessions, ChecksComeInTheirOrder) {
     harmac.write_file("DEMO.DAT", table);
     auto& machine = harmac.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    type_all(machine, c.typed);
+    type_keys(machine, c.typed);
     EXPECT_EQ(harmac.run(run_harmac).why, Why::script_exhausted);
     EXPECT_EQ(harmac.text(12, 20, 44).substr(0, std::string(c.message).size()), c.message);
     EXPECT_FALSE(harmac.has_file("NOPE.DAT"));
@@ -179,8 +177,8 @@ TEST(HarmacSessions, ChecksComeInTheirOrder) {
 
 TEST_F(HarmacSession, ARefusedValueMakesItsFieldCurrent) {
   // An arc to day 30 of February: the day field is current after the box.
-  type_all(machine(), {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1,
-                       "x"});
+  type_keys(machine(),
+            {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1, "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(session.attribute(14, 39), 0x3f);
   EXPECT_EQ(session.attribute(8, 35), 0x30);
@@ -189,25 +187,25 @@ TEST_F(HarmacSession, ARefusedValueMakesItsFieldCurrent) {
 TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
   // Demo chart 1 (LONDON NOON 1 JAN 1950): Sun 280.51437 x 5 = 322.57185
   // (22 Aquarius 34), the Moon 67.54453 x 5 = 337.72265 (7 Pisces 43).
-  type_all(machine(), {"1", Enter, Enter, "5", Enter, F1});
+  type_keys(machine(), {"1", Enter, Enter, "5", Enter, F1});
   snap();
-  type_all(machine(), {F2});
+  type_keys(machine(), {F2});
   snap();
-  type_all(machine(), {"Y"});
+  type_keys(machine(), {"Y"});
   snap();
-  type_all(machine(), {"x"});
+  type_keys(machine(), {"x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shot(0, 2, 4, 47), "Chart     1: LONDON NOON 1 JAN 1950  Harmonic 5");
   EXPECT_EQ(shot(0, 3, 4, 16), "Date:  1/ 1/1950");
   EXPECT_EQ(shot(0, 4, 4, 41), "Type: Harmonic     T   Houses: Harmonic 5");
-  EXPECT_EQ(shot(0, 6, 6, 24), "Pla   Long Sign    Natal");
-  EXPECT_EQ(shot(0, 9, 6, 24), "Sun 322.57 22AQ34 280.51");
+  EXPECT_EQ(shot(0, 6, 4, 24), "Pla   Long Sign    Natal");
+  EXPECT_EQ(shot(0, 9, 4, 24), "Sun 322.57 22AQ34 280.51");
   EXPECT_EQ(shot(0, 19, 6, 11), "House Cusps");
   // The Ascendant 24.28916 x 5 = 121.4458: 1 Leo 27.
   EXPECT_EQ(shot(0, 20, 6, 10), " 1: 01LE27");
   EXPECT_EQ(shot(0, 24, 18, 46), "F2 - Go On   F9 - Printer   F10 - Shell To DOS");
-  EXPECT_NE(shots[0][8].find("Moo 337.72 07PI43  67.54"), std::string::npos) << shots[0][8];
+  EXPECT_NE(shots.row(0, 9).find("Moo 337.72 07PI43  67.54"), std::string::npos) << shots.row(0, 9);
   EXPECT_EQ(shot(1, 12, 20, 23), "Save In DEMO.DAT? [Y/n]");
   EXPECT_EQ(shot(2, 12, 20, 25), "Saved As Chart Number 17.");
 
@@ -221,7 +219,7 @@ TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
 }
 
 TEST_F(HarmacSession, NoAtTheQuestionSavesNothing) {
-  type_all(machine(), {"1", Enter, Enter, "7", Enter, F1, keys::F5.text(), F2, "n"});
+  type_keys(machine(), {"1", Enter, Enter, "7", Enter, F1, keys::F5.text(), F2, "n"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(charts_in(session, "DEMO.DAT"), 16);
   EXPECT_EQ(session.text(8, 35, 19), "Chart Number:     0");
@@ -232,8 +230,8 @@ TEST_F(HarmacSession, NoAtTheQuestionSavesNothing) {
 }
 
 TEST_F(HarmacSession, PrintedFromTheFormAndWithF9) {
-  type_all(machine(), {"1", Enter, Enter, "5", Enter, Up, Up, Up, Up, "Y", Enter, F1,
-                       keys::F9.text(), F2, "n"});
+  type_keys(machine(), {"1", Enter, Enter, "5", Enter, Up, Up, Up, Up, "Y", Enter, F1,
+                        keys::F9.text(), F2, "n"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(machine().printer_jobs().size(), 2u);
   EXPECT_EQ(machine().printer_jobs()[0], machine().printer_jobs()[1]);
@@ -245,13 +243,13 @@ TEST_F(HarmacSession, PrintedFromTheFormAndWithF9) {
 }
 
 TEST_F(HarmacSession, ASolarArcWithItsAspects) {
-  type_all(machine(), {"1", Enter, "A", Enter, Enter, "6", Enter, "15", Enter, "1990", Enter, F1});
+  type_keys(machine(), {"1", Enter, "A", Enter, Enter, "6", Enter, "15", Enter, "1990", Enter, F1});
   snap();
-  type_all(machine(), {keys::F5.text()});
+  type_keys(machine(), {keys::F5.text()});
   snap();
-  type_all(machine(), {"x"});
+  type_keys(machine(), {"x"});
   snap();
-  type_all(machine(), {F2, "Y", "x"});
+  type_keys(machine(), {F2, "Y", "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
   // The arc in the heading is the one the saved chart's Sun moved by.
@@ -266,13 +264,14 @@ TEST_F(HarmacSession, ASolarArcWithItsAspects) {
                                    "' To 06/15/1990");
   EXPECT_EQ(shot(0, 4, 4, 14), "Type: Arc     ");
   EXPECT_EQ(shot(0, 24, 11, 61), "F2 - Go On   F5 - Aspects   F9 - Printer   F10 - Shell To DOS");
-  EXPECT_NE(shots[1][0].find("Directed To Natal Within 1 Degree: \"LONDON NOON 1 JAN 1950\""),
+  EXPECT_NE(shots.row(1, 1).find("Directed To Natal Within 1 Degree: \"LONDON NOON 1 JAN 1950\""),
             std::string::npos)
-      << shots[1][0];
+      << shots.row(1, 1);
   bool count_shown = false;
-  for (const std::string& row : shots[1]) count_shown |= row.find("Aspects Found:") != std::string::npos;
+  for (const std::string& row : shots.rows(1))
+    count_shown |= row.find("Aspects Found:") != std::string::npos;
   EXPECT_TRUE(count_shown);
-  EXPECT_EQ(shots[2], shots[0]);  // the display again
+  EXPECT_EQ(shots.rows(2), shots.rows(0));  // the display again
   EXPECT_EQ(saved.Name, "SA 06/15/1990 LONDON NOON 1 JA");
   EXPECT_EQ(saved.ChartType, "A");
 }
@@ -301,9 +300,9 @@ TEST(DirectedAspects, WithinOneDegreeTightestFirst) {
 // --- The saved records in the other programs -------------------------------------
 
 TEST_F(HarmacSession, SavedChartsAreListedByTwoAndShownByOne) {
-  type_all(machine(), {"1", Enter, Enter, "5", Enter, F1, F2, "Y", "x"});
-  type_all(machine(), {"2", Enter, "A", Enter, Enter, "3", Enter, "5", Enter, "1950", Enter, F1,
-                       F2, "Y", "x"});
+  type_keys(machine(), {"1", Enter, Enter, "5", Enter, F1, F2, "Y", "x"});
+  type_keys(machine(), {"2", Enter, "A", Enter, Enter, "3", Enter, "5", Enter, "1950", Enter, F1,
+                        F2, "Y", "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(charts_in(session, "DEMO.DAT"), 18);
 
@@ -354,23 +353,22 @@ TEST_F(SolarArcTest, DirectedChartsOfChartsSixMadeAgreeWithSwetest) {
     Session harmac;
     harmac.write_config("NATAL", 'N');
     harmac.write_file("NATAL.DAT", bytes_of(chart.record));
-    type_all(harmac.backend(), {"1", Enter, "A", Enter, Enter, std::to_string(month), Enter,
-                                std::to_string(day), Enter, std::to_string(year), Enter, F1, F2,
-                                "Y", "x"});
+    type_keys(harmac.backend(),
+              {"1", Enter, "A", Enter, Enter, std::to_string(month), Enter, std::to_string(day),
+               Enter, std::to_string(year), Enter, F1, F2, "Y", "x"});
     EXPECT_EQ(harmac.run(run_harmac).why, Why::script_exhausted);
     ASSERT_EQ(charts_in(harmac, "NATAL.DAT"), 2) << harmac.screen_dump();
     const ChartRecord directed = chart_in(harmac, "NATAL.DAT", 2);
 
     // The progressed moment: a day after the birth for each tropical year
     // between the birth and the date at the birth's clock in its zone.
-    const double target = 2440587.5 +
-                          static_cast<double>(calculation::civil_seconds(year, month, day, 0)) /
-                              86400 +
-                          birth.clock / 86400.0 + birth.zone / 24;
+    const double target =
+        2440587.5 + static_cast<double>(calculation::civil_seconds(year, month, day, 0)) / 86400 +
+        birth.clock / 86400.0 + birth.zone / 24;
     const double progressed = chart.record.Aux1 + (target - chart.record.Aux1) / 365.24219;
-    const double arc = calculation::testing::swetest(progressed, "0", birth.sidereal).at("Sun") -
-                       calculation::testing::swetest(chart.record.Aux1, "0", birth.sidereal)
-                           .at("Sun");
+    const double arc =
+        calculation::testing::swetest(progressed, "0", birth.sidereal).at("Sun") -
+        calculation::testing::swetest(chart.record.Aux1, "0", birth.sidereal).at("Sun");
     for (int k = 1; k <= kPlacementCount; ++k) {
       if (!(chart.record.Placement[k] > 0)) {
         EXPECT_EQ(directed.Placement[k], chart.record.Placement[k]) << k;

@@ -44,8 +44,7 @@ TEST(Midpoints, FactsOfTheShorterArc) {
       {10, 350, 0},    // either order
       {300, 100, 20},  // 200 apart: the shorter arc runs through 0
       {10, 190, 100},  // exactly opposed: the plain average
-      {190, 10, 100},
-      {359.5f, 0.5f, 0},
+      {190, 10, 100}, {359.5f, 0.5f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
@@ -101,12 +100,11 @@ TEST(Midpoints, ThePointsOfEachSet) {
   EXPECT_EQ(chosen_points(chart, PointSet::all), all);
   // Cusps 2 to 6 never take part; the node, a planet, but an asteroid only
   // with "all".
-  EXPECT_EQ(midpoint_sort(chart_with({{k2nd, 40}, {k6th, 50}, {kJun, 3}}), PointSet::planets, 90)
-                .size(),
-            0u);
-  EXPECT_EQ(midpoint_sort(chart_with({{k2nd, 40}, {kNod, 50}, {kJun, 3}}), PointSet::all, 90)
-                .size(),
-            3u);
+  EXPECT_EQ(
+      midpoint_sort(chart_with({{k2nd, 40}, {k6th, 50}, {kJun, 3}}), PointSet::planets, 90).size(),
+      0u);
+  EXPECT_EQ(
+      midpoint_sort(chart_with({{k2nd, 40}, {kNod, 50}, {kJun, 3}}), PointSet::all, 90).size(), 3u);
 }
 
 TEST(Midpoints, SortOrderPutsPointsBeforePairsAtOnePlace) {
@@ -115,8 +113,8 @@ TEST(Midpoints, SortOrderPutsPointsBeforePairsAtOnePlace) {
       midpoint_sort(chart_with({{kSun, 10}, {kMoo, 20}, {kMar, 30}}), PointSet::planets, 360);
   std::vector<std::string> names;
   for (const DialEntry& entry : sorted) names.push_back(entry_name(entry));
-  EXPECT_EQ(names, (std::vector<std::string>{"Sun", "Sun/Moo", "Moo", "Sun/Mar", "Mar/Moo",
-                                             "Mar"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Sun", "Sun/Moo", "Moo", "Sun/Mar", "Mar/Moo", "Mar"}));
 }
 
 // The names in the tree of `point`, tightest first.
@@ -162,8 +160,8 @@ TEST(Midpoints, TreeLines) {
   EXPECT_EQ(tree_lines(trees[1], 90),
             (std::vector<std::string>{"Mar      20" + kDeg + "00' 20AR00",
                                       "  Jup/Sat  21" + kDeg + "30' 1" + kDeg + "30'"}));
-  EXPECT_EQ(tree_lines(trees[0], 90),
-            (std::vector<std::string>{"Sun      10" + kDeg + "00' 10CA00", "  No Midpoints In Orb."}));
+  EXPECT_EQ(tree_lines(trees[0], 90), (std::vector<std::string>{"Sun      10" + kDeg + "00' 10CA00",
+                                                                "  No Midpoints In Orb."}));
 }
 
 TEST(Midpoints, DegreesAndMinutes) {
@@ -340,8 +338,7 @@ TEST(MidpointPages, ATreeIsNotSplitAcrossColumns) {
 TEST(MidpointPages, TheReport) {
   const ChartRecord chart = chart_with({{kSun, 10}, {kMoo, 20}, {kMar, 30}});
   const std::vector<Page> sort = sort_pages(midpoint_sort(chart, PointSet::planets, 90), 90);
-  const std::vector<Page> trees =
-      tree_pages(midpoint_trees(chart, PointSet::planets, 90, 1.5), 90);
+  const std::vector<Page> trees = tree_pages(midpoint_trees(chart, PointSet::planets, 90, 1.5), 90);
   const std::string gap(4, ' ');
   const std::string expected =
       "Midpoint Sort: \"SMALL\", 90 Dial\r\n"
@@ -349,24 +346,44 @@ TEST(MidpointPages, TheReport) {
       std::string(78, '-') +
       "\r\n"
       "\r\n"
-      "Sun      10" + kDeg + "00' 10AR00\r\n"
-      "Sun/Moo  15" + kDeg + "00' 15AR00\r\n"
-      "Moo      20" + kDeg + "00' 20AR00\r\n"
-      "Sun/Mar  20" + kDeg + "00' 20AR00\r\n"
-      "Mar/Moo  25" + kDeg + "00' 25AR00\r\n"
-      "Mar      30" + kDeg + "00' 00TA00\r\n"
+      "Sun      10" +
+      kDeg +
+      "00' 10AR00\r\n"
+      "Sun/Moo  15" +
+      kDeg +
+      "00' 15AR00\r\n"
+      "Moo      20" +
+      kDeg +
+      "00' 20AR00\r\n"
+      "Sun/Mar  20" +
+      kDeg +
+      "00' 20AR00\r\n"
+      "Mar/Moo  25" +
+      kDeg +
+      "00' 25AR00\r\n"
+      "Mar      30" +
+      kDeg +
+      "00' 00TA00\r\n"
       "\r\n"
       "Midpoint Trees: \"SMALL\", 90 Dial, Orb 1.50\r\n"
       "From Data Table: DEMO.DAT\r\n" +
       std::string(78, '-') +
       "\r\n"
       "\r\n"
-      "Sun      10" + kDeg + "00' 10AR00\r\n"
+      "Sun      10" +
+      kDeg +
+      "00' 10AR00\r\n"
       "  No Midpoints In Orb.\r\n"
-      "Mar      30" + kDeg + "00' 00TA00\r\n"
+      "Mar      30" +
+      kDeg +
+      "00' 00TA00\r\n"
       "  No Midpoints In Orb.\r\n"
-      "Moo      20" + kDeg + "00' 20AR00\r\n"
-      "  Sun/Mar  20" + kDeg + "00' 0" + kDeg + "00'\r\n"
+      "Moo      20" +
+      kDeg +
+      "00' 20AR00\r\n"
+      "  Sun/Mar  20" +
+      kDeg + "00' 0" + kDeg +
+      "00'\r\n"
       "\r\n"
       "\f";
   EXPECT_EQ(midpoint_report("SMALL" + std::string(25, ' '), "DEMO.DAT", 90, 1.5, sort, trees),

@@ -52,32 +52,14 @@ class MidsumSession : public ::testing::Test {
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_midsum); }
   std::string message() const { return session.text(12, 20, 44); }
-  void type_all(std::initializer_list<std::string> texts) {
-    for (const std::string& text : texts) {
-      if (!text.empty() && text[0] == '\0') {
-        machine().type(platform::Key(text));
-      } else {
-        machine().type_text(text);
-      }
-    }
-  }
-
-  // Keeps the screen as it stands when the script reaches this point.
-  void snap() {
-    machine().type_action([this] {
-      std::vector<std::string> rows;
-      for (int row = 1; row <= 25; ++row) rows.push_back(session.row(row));
-      shots.push_back(rows);
-    });
-  }
-  // Text of a snapshot, as Session::text reads the screen.
+  void type_all(const std::vector<std::string>& typed) { testing::type_keys(machine(), typed); }
+  void snap() { shots.take(); }
   std::string shot(std::size_t index, int row, int column, int length) const {
-    return shots.at(index)[static_cast<std::size_t>(row - 1)].substr(
-        static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+    return shots.text(index, row, column, length);
   }
 
   Session session;
-  std::vector<std::vector<std::string>> shots;
+  testing::ScreenShots shots{session};
   const std::string F1 = keys::F1.text(), Enter = keys::Enter.text(), Up = keys::Up.text();
 };
 
@@ -105,17 +87,24 @@ TEST_F(MidsumSession, ChecksComeInTheirOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {"no number", {F1}, true, "The Record Number Must Be Greater Than 0.   " },
+      {"no number", {F1}, true, "The Record Number Must Be Greater Than 0.   "},
       {"a dial of 100", {"1", Enter, "100", Enter, F1}, true, "The Dial Must Be 360, 90 Or 45."},
       {"a dial of 0", {"1", Enter, "0", Enter, F1}, true, "The Dial Must Be 360, 90 Or 45."},
-      {"an orb of 0", {"1", Enter, Enter, "0", Enter, F1}, true,
+      {"an orb of 0",
+       {"1", Enter, Enter, "0", Enter, F1},
+       true,
        "The Orb Must Be Above 0 And Up To 5."},
-      {"an orb of 5.01", {"1", Enter, Enter, "5.01", Enter, F1}, true,
+      {"an orb of 5.01",
+       {"1", Enter, Enter, "5.01", Enter, F1},
+       true,
        "The Orb Must Be Above 0 And Up To 5."},
       {"the printer before the table",
-       {"1", Enter, Enter, Enter, Enter, "NOPE", Enter, "Y", Enter, F1}, false,
+       {"1", Enter, Enter, Enter, Enter, "NOPE", Enter, "Y", Enter, F1},
+       false,
        "Printer Does Not Report Ready."},
-      {"a missing table", {"1", Enter, Enter, Enter, Enter, "NOPE", Enter, F1}, true,
+      {"a missing table",
+       {"1", Enter, Enter, Enter, Enter, "NOPE", Enter, F1},
+       true,
        "That Data Table Is Empty Or Not Found."},
       {"beyond the count", {"4", Enter, F1}, true, "There Are Only 3 Charts in Table DEMO.DAT"},
       {"no point of the set", {"2", Enter, F1}, true, "That Chart Holds None Of Those Points."},
@@ -127,13 +116,7 @@ TEST_F(MidsumSession, ChecksComeInTheirOrder) {
     midsum.write_file("DEMO.DAT", small_table());
     auto& machine = midsum.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    for (const std::string& text : c.typed) {
-      if (!text.empty() && text[0] == '\0') {
-        machine.type(platform::Key(text));
-      } else {
-        machine.type_text(text);
-      }
-    }
+    testing::type_keys(machine, c.typed);
     EXPECT_EQ(midsum.run(run_midsum).why, Why::script_exhausted);
     EXPECT_EQ(midsum.text(12, 20, 44).substr(0, std::string(c.message).size()), c.message);
     EXPECT_FALSE(midsum.has_file("NOPE.DAT"));
@@ -184,7 +167,7 @@ TEST_F(MidsumSession, TheSortAndTheTreesOnTheirPages) {
   machine().type("x");
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
-  EXPECT_NE(shots[0][0].find("Midpoint Sort: \"SUN MOON MARS\", 360 Dial"), std::string::npos);
+  EXPECT_NE(shots.row(0, 1).find("Midpoint Sort: \"SUN MOON MARS\", 360 Dial"), std::string::npos);
   EXPECT_EQ(shot(0, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
   EXPECT_EQ(shot(0, 3, 3, 22), "Sun/Moo  15" + kDeg + "00' 15AR00");
   EXPECT_EQ(shot(0, 4, 3, 22), "Moo      20" + kDeg + "00' 20AR00");
@@ -192,7 +175,7 @@ TEST_F(MidsumSession, TheSortAndTheTreesOnTheirPages) {
   EXPECT_EQ(shot(0, 7, 3, 22), "Mar      30" + kDeg + "00' 00TA00");
   EXPECT_EQ(shot(0, 25, 32, 15), "[ Hit Any Key ]");
 
-  EXPECT_NE(shots[1][0].find("Midpoint Trees: \"SUN MOON MARS\", 360 Dial, Orb 1.50"),
+  EXPECT_NE(shots.row(1, 1).find("Midpoint Trees: \"SUN MOON MARS\", 360 Dial, Orb 1.50"),
             std::string::npos);
   EXPECT_EQ(shot(1, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
   EXPECT_EQ(shot(1, 3, 3, 22), "  No Midpoints In Orb.");
@@ -227,14 +210,15 @@ TEST_F(MidsumSession, PagesFollowEachOtherToTheTrees) {
   ASSERT_EQ(shots.size(), 7u);
   for (std::size_t page = 0; page < 6; ++page) {
     SCOPED_TRACE(page);
-    EXPECT_NE(shots[page][0].find("Midpoint Sort: \"MANY POINTS\", 90 Dial"), std::string::npos);
+    EXPECT_NE(shots.row(page, 1).find("Midpoint Sort: \"MANY POINTS\", 90 Dial"),
+              std::string::npos);
   }
   // The first page is full (its last slot the third column's last row);
   // the sixth holds 33 entries, a column and ten rows of the next.
   EXPECT_NE(shot(0, 24, 55, 3), "   ");
   EXPECT_NE(shot(5, 11, 29, 3), "   ");
   EXPECT_EQ(shot(5, 12, 29, 3), "   ");
-  EXPECT_NE(shots[6][0].find("Midpoint Trees: \"MANY POINTS\", 90 Dial, Orb 1.50"),
+  EXPECT_NE(shots.row(6, 1).find("Midpoint Trees: \"MANY POINTS\", 90 Dial, Orb 1.50"),
             std::string::npos);
 }
 

@@ -1,13 +1,13 @@
 #include "tests/support/session.h"
 
-#include "lib/open_files.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "lib/open_files.h"
 
 namespace quor::testing {
 
@@ -72,6 +72,33 @@ std::string Session::screen_dump() const {
     all += '\n';
   }
   return all;
+}
+
+void type_keys(platform::HeadlessBackend& machine, const std::vector<std::string>& typed) {
+  for (const std::string& text : typed) {
+    if (!text.empty() && text[0] == '\0') {
+      machine.type(platform::Key(text));
+    } else {
+      machine.type_text(text);
+    }
+  }
+}
+
+void ScreenShots::take() {
+  session_.backend().type_action([this] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= platform::kRows; ++row) rows.push_back(session_.row(row));
+    shots_.push_back(rows);
+  });
+}
+
+const std::string& ScreenShots::row(std::size_t index, int row) const {
+  return shots_.at(index).at(static_cast<std::size_t>(row - 1));
+}
+
+std::string ScreenShots::text(std::size_t index, int row, int column, int length) const {
+  return this->row(index, row)
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
 }
 
 }  // namespace quor::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 
@@ -41,15 +42,38 @@ class Session {
   std::string text(int row, int column, int length) const {
     return backend_.text(row, column, length);
   }
-  std::uint8_t attribute(int row, int column) const {
-    return backend_.cell(row, column).attribute;
-  }
+  std::uint8_t attribute(int row, int column) const { return backend_.cell(row, column).attribute; }
   std::string screen_dump() const;  // all 25 rows, for failure messages
 
  private:
   std::filesystem::path previous_directory_;
   std::filesystem::path directory_;
   platform::HeadlessBackend backend_;
+};
+
+// Types texts and keys in order: a text one key a character, a key in its
+// DOS form (a zero character and its scan code, as Key::text() gives it) as
+// that key.
+void type_keys(platform::HeadlessBackend& machine, const std::vector<std::string>& typed);
+
+// Screens as they stood when the script reached given points of it, for a
+// session that runs on past them (a page before the next, a question
+// before its answer).
+class ScreenShots {
+ public:
+  explicit ScreenShots(Session& session) : session_(session) {}
+  // At this point of the script, the screen is kept.
+  void take();
+  std::size_t size() const { return shots_.size(); }
+  // Row `row` (1-based) of shot `index`, as Session::row gives it.
+  const std::string& row(std::size_t index, int row) const;
+  // Text of `length` cells from (row, column), 1-based.
+  std::string text(std::size_t index, int row, int column, int length) const;
+  const std::vector<std::string>& rows(std::size_t index) const { return shots_.at(index); }
+
+ private:
+  Session& session_;
+  std::vector<std::vector<std::string>> shots_;
 };
 
 }  // namespace quor::testing
