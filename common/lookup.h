@@ -9,6 +9,7 @@
 
 #include "common/data_table.h"
 #include "common/runner.h"
+#include "common/texts.h"
 
 namespace quor {
 
@@ -21,6 +22,29 @@ namespace quor {
 // differently).
 std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<int> chart_numbers);
+
+// The checks and the lookup of a program that reads one chart, its number in
+// field 1: a missing or empty table gives "That Data Table Is Empty Or Not
+// Found." and the table field becomes current, a number beyond the count
+// "There Are Only 7 Charts in Table DEMO.DAT" (the field that was current
+// drawn plain again in both); a chart found goes into field 1 from any
+// field; in the dialog Space is no text and Space and F4 open help; the
+// printer field answered "Y" must find the printer ready.
+inline constexpr KeyAction kDialogHelpKeys[] = {{keys::F4, show_field_help},
+                                                {keys::Space, show_field_help}};
+constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
+  return {
+      .table_field = table_field,
+      .empty_table_message = kEmptyOrNotFound,
+      .after_empty_table = {.field = table_field, .redraw_current = true},
+      .beyond_count_message = only_charts_in_file,
+      .after_beyond_count = {.redraw_current = true},
+      .fragment_target = [](int) { return 1; },
+      .dialog_rules = {.space_is_text = false},
+      .dialog_keys = kDialogHelpKeys,
+      .printer = {.field = printer_field, .not_ready_message = kPrinterNotReady},
+  };
+}
 
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The

@@ -61,6 +61,8 @@ inline constexpr std::string_view kEmptyOrNotFound = "That Data Table Is Empty O
 inline constexpr std::string_view kNoSuchTable = "That Data Table Doesn't Exist.";
 inline constexpr std::string_view kNumbersMustDiffer = "The Record Numbers Must Be Different.";
 inline constexpr std::string_view kNumbersAboveZero = "The Record Numbers Must Be Greater Than 0.";
+inline constexpr std::string_view kNumberAboveZero = "The Record Number Must Be Greater Than 0.";
+inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 inline constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
 inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 

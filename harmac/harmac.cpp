@@ -93,9 +93,7 @@ std::span<const std::string_view> help_lines(int field) {
   return help_of_field(kFieldHelp, field);
 }
 
-constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 constexpr std::string_view kHarmonicRange = "The Harmonic Must Be From 2 To 180.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
 constexpr std::string_view kNoPlacements = "That Chart Holds No Placements.";
 constexpr std::string_view kNoSun = "That Chart Has No Sun.";
 constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
@@ -117,9 +115,6 @@ EditRules field_rules(int field) {
   return rules;
 }
 
-// Help opens in the label-fragment dialog as on the form.
-constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
-
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
                .left = 12,
@@ -138,19 +133,7 @@ constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = kEmptyOrNotFound,
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_file,
-            .after_beyond_count = {.redraw_current = true},
-            // A chart found goes into the chart-number field from any field.
-            .fragment_target = [](int) { return kNumberField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_keys = kDialogKeys,
-            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
-        },
+    .lookup = one_chart_lookup(kTableField, kPrinterField),
 };
 
 // --- The display ---------------------------------------------------------------
@@ -288,7 +271,7 @@ void offer_to_save(ProgramState& program, const DerivedChart& chart) {
 Next process(ProgramState& program, int, const std::string&) {
   Form& form = program.form;
   const int number = chart_number(form.value(kNumberField));
-  if (number < 1) return refuse_value(program, kNumberField, kNumberBelowOne);
+  if (number < 1) return refuse_value(program, kNumberField, kNumberAboveZero);
   DerivedChart chart{.number = number, .arc = form.value(kKindField) == "A"};
   if (chart.arc) {
     const calculation::TypedDate date = calculation::read_date(
@@ -310,7 +293,7 @@ Next process(ProgramState& program, int, const std::string&) {
   const std::optional<ChartRecord> natal = ReadChart(*table, number);
   close_all_files();
   if (!natal) {
-    message_box(kUnreadable, program.buffer);
+    message_box(kChartUnreadable, program.buffer);
     return kGoOn;
   }
   chart.natal = *natal;

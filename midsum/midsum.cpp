@@ -87,10 +87,8 @@ std::span<const std::string_view> help_lines(int field) {
   return help_of_field(kFieldHelp, field);
 }
 
-constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 constexpr std::string_view kDialNotValid = "The Dial Must Be 360, 90 Or 45.";
 constexpr std::string_view kOrbNotValid = "The Orb Must Be Above 0 And Up To 5.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
 constexpr std::string_view kNoPoints = "That Chart Holds None Of Those Points.";
 constexpr double kLargestOrb = 5;
 
@@ -106,9 +104,6 @@ EditRules field_rules(int field) {
   if (field == kPointsField) rules.characters = point_set_characters;
   return rules;
 }
-
-// Help opens in the label-fragment dialog as on the form.
-constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
 
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
@@ -128,19 +123,7 @@ constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = kEmptyOrNotFound,
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_file,
-            .after_beyond_count = {.redraw_current = true},
-            // A chart found goes into the chart-number field from any field.
-            .fragment_target = [](int) { return kNumberField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_keys = kDialogKeys,
-            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
-        },
+    .lookup = one_chart_lookup(kTableField, kPrinterField),
 };
 
 // --- The pages -----------------------------------------------------------------
@@ -199,7 +182,7 @@ void start_values(ProgramState& program) {
 Next process(ProgramState& program, int, const std::string&) {
   Form& form = program.form;
   const int number = chart_number(form.value(kNumberField));
-  if (number < 1) return refuse_value(program, kNumberField, kNumberBelowOne);
+  if (number < 1) return refuse_value(program, kNumberField, kNumberAboveZero);
   if (const std::string_view message = dial_message(form.value(kDialField)); !message.empty())
     return refuse_value(program, kDialField, message);
   if (const std::string_view message = orb_message(form.value(kOrbField)); !message.empty())
@@ -210,7 +193,7 @@ Next process(ProgramState& program, int, const std::string&) {
   const std::optional<ChartRecord> chart = ReadChart(*table, number);
   close_all_files();
   if (!chart) {
-    message_box(kUnreadable, program.buffer);
+    message_box(kChartUnreadable, program.buffer);
     return kGoOn;
   }
 

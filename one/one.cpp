@@ -68,14 +68,8 @@ std::span<const std::string_view> help_lines(int field) {
   }
 }
 
-constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
-
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
-
-// Help opens in the label-fragment dialog as on the form.
-constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
 
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
@@ -95,19 +89,7 @@ constexpr ProgramProfile kProfile{
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = kEmptyOrNotFound,
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_file,
-            .after_beyond_count = {.redraw_current = true},
-            // A chart found goes into the chart-number field from any field.
-            .fragment_target = [](int) { return kNumberField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_keys = kDialogKeys,
-            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
-        },
+    .lookup = one_chart_lookup(kTableField, kPrinterField),
 };
 
 // --- The display ---------------------------------------------------------------
@@ -231,7 +213,7 @@ ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
 Next display_chart(ProgramState& program, int, const std::string&) {
   const int number = chart_number(program.form.value(kNumberField));
   if (number < 1) {
-    message_box(kNumberBelowOne, program.buffer);
+    message_box(kNumberAboveZero, program.buffer);
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
@@ -240,7 +222,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
   const std::optional<ChartRecord> chart = ReadChart(*table, number);
   CloseTable(*table);
   if (!chart) {
-    message_box(kUnreadable, program.buffer);
+    message_box(kChartUnreadable, program.buffer);
     return kGoOn;
   }
   draw_chart_display(number, *chart);

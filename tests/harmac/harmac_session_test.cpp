@@ -68,10 +68,6 @@ class HarmacSession : public ::testing::Test {
   }
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_harmac); }
-  void snap() { shots.take(); }
-  std::string shot(std::size_t index, int row, int column, int length) const {
-    return shots.text(index, row, column, length);
-  }
 
   Session session;
   testing::ScreenShots shots{session};
@@ -188,26 +184,26 @@ TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
   // Demo chart 1 (LONDON NOON 1 JAN 1950): Sun 280.51437 x 5 = 322.57185
   // (22 Aquarius 34), the Moon 67.54453 x 5 = 337.72265 (7 Pisces 43).
   type_keys(machine(), {"1", Enter, Enter, "5", Enter, F1});
-  snap();
+  shots.take();
   type_keys(machine(), {F2});
-  snap();
+  shots.take();
   type_keys(machine(), {"Y"});
-  snap();
+  shots.take();
   type_keys(machine(), {"x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
-  EXPECT_EQ(shot(0, 2, 4, 47), "Chart     1: LONDON NOON 1 JAN 1950  Harmonic 5");
-  EXPECT_EQ(shot(0, 3, 4, 16), "Date:  1/ 1/1950");
-  EXPECT_EQ(shot(0, 4, 4, 41), "Type: Harmonic     T   Houses: Harmonic 5");
-  EXPECT_EQ(shot(0, 6, 4, 24), "Pla   Long Sign    Natal");
-  EXPECT_EQ(shot(0, 9, 4, 24), "Sun 322.57 22AQ34 280.51");
-  EXPECT_EQ(shot(0, 19, 6, 11), "House Cusps");
+  EXPECT_EQ(shots.text(0, 2, 4, 47), "Chart     1: LONDON NOON 1 JAN 1950  Harmonic 5");
+  EXPECT_EQ(shots.text(0, 3, 4, 16), "Date:  1/ 1/1950");
+  EXPECT_EQ(shots.text(0, 4, 4, 41), "Type: Harmonic     T   Houses: Harmonic 5");
+  EXPECT_EQ(shots.text(0, 6, 4, 24), "Pla   Long Sign    Natal");
+  EXPECT_EQ(shots.text(0, 9, 4, 24), "Sun 322.57 22AQ34 280.51");
+  EXPECT_EQ(shots.text(0, 19, 6, 11), "House Cusps");
   // The Ascendant 24.28916 x 5 = 121.4458: 1 Leo 27.
-  EXPECT_EQ(shot(0, 20, 6, 10), " 1: 01LE27");
-  EXPECT_EQ(shot(0, 24, 18, 46), "F2 - Go On   F9 - Printer   F10 - Shell To DOS");
+  EXPECT_EQ(shots.text(0, 20, 6, 10), " 1: 01LE27");
+  EXPECT_EQ(shots.text(0, 24, 18, 46), "F2 - Go On   F9 - Printer   F10 - Shell To DOS");
   EXPECT_NE(shots.row(0, 9).find("Moo 337.72 07PI43  67.54"), std::string::npos) << shots.row(0, 9);
-  EXPECT_EQ(shot(1, 12, 20, 23), "Save In DEMO.DAT? [Y/n]");
-  EXPECT_EQ(shot(2, 12, 20, 25), "Saved As Chart Number 17.");
+  EXPECT_EQ(shots.text(1, 12, 20, 23), "Save In DEMO.DAT? [Y/n]");
+  EXPECT_EQ(shots.text(2, 12, 20, 25), "Saved As Chart Number 17.");
 
   // The record saved is the harmonic chart of chart 1, and the form is
   // back with its start values.
@@ -244,11 +240,11 @@ TEST_F(HarmacSession, PrintedFromTheFormAndWithF9) {
 
 TEST_F(HarmacSession, ASolarArcWithItsAspects) {
   type_keys(machine(), {"1", Enter, "A", Enter, Enter, "6", Enter, "15", Enter, "1990", Enter, F1});
-  snap();
+  shots.take();
   type_keys(machine(), {keys::F5.text()});
-  snap();
+  shots.take();
   type_keys(machine(), {"x"});
-  snap();
+  shots.take();
   type_keys(machine(), {F2, "Y", "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
@@ -258,12 +254,13 @@ TEST_F(HarmacSession, ASolarArcWithItsAspects) {
   const ChartRecord natal = chart_in(session, "DEMO.DAT", 1);
   const long long minutes = std::llround(
       (static_cast<double>(saved.Placement[1]) - static_cast<double>(natal.Placement[1])) * 60);
-  EXPECT_EQ(shot(0, 2, 4, 67), "Chart     1: LONDON NOON 1 JAN 1950  Solar Arc " +
-                                   std::to_string(minutes / 60) + kDeg +
-                                   (minutes % 60 < 10 ? "0" : "") + std::to_string(minutes % 60) +
-                                   "' To 06/15/1990");
-  EXPECT_EQ(shot(0, 4, 4, 14), "Type: Arc     ");
-  EXPECT_EQ(shot(0, 24, 11, 61), "F2 - Go On   F5 - Aspects   F9 - Printer   F10 - Shell To DOS");
+  EXPECT_EQ(shots.text(0, 2, 4, 67), "Chart     1: LONDON NOON 1 JAN 1950  Solar Arc " +
+                                         std::to_string(minutes / 60) + kDeg +
+                                         (minutes % 60 < 10 ? "0" : "") +
+                                         std::to_string(minutes % 60) + "' To 06/15/1990");
+  EXPECT_EQ(shots.text(0, 4, 4, 14), "Type: Arc     ");
+  EXPECT_EQ(shots.text(0, 24, 11, 61),
+            "F2 - Go On   F5 - Aspects   F9 - Printer   F10 - Shell To DOS");
   EXPECT_NE(shots.row(1, 1).find("Directed To Natal Within 1 Degree: \"LONDON NOON 1 JAN 1950\""),
             std::string::npos)
       << shots.row(1, 1);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -335,57 +336,48 @@ TEST(MidpointPages, ATreeIsNotSplitAcrossColumns) {
   EXPECT_GT(columns.size(), (lines.size() + kPageRows - 1) / kPageRows);
 }
 
+// Lines as the printer receives them, each ended by CR LF; "@" stands for
+// the degree sign.
+std::string printed_lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  std::replace(text.begin(), text.end(), '@', '\xF8');
+  return text;
+}
+
 TEST(MidpointPages, TheReport) {
   const ChartRecord chart = chart_with({{kSun, 10}, {kMoo, 20}, {kMar, 30}});
   const std::vector<Page> sort = sort_pages(midpoint_sort(chart, PointSet::planets, 90), 90);
   const std::vector<Page> trees = tree_pages(midpoint_trees(chart, PointSet::planets, 90, 1.5), 90);
-  const std::string gap(4, ' ');
-  const std::string expected =
-      "Midpoint Sort: \"SMALL\", 90 Dial\r\n"
-      "From Data Table: DEMO.DAT\r\n" +
-      std::string(78, '-') +
-      "\r\n"
-      "\r\n"
-      "Sun      10" +
-      kDeg +
-      "00' 10AR00\r\n"
-      "Sun/Moo  15" +
-      kDeg +
-      "00' 15AR00\r\n"
-      "Moo      20" +
-      kDeg +
-      "00' 20AR00\r\n"
-      "Sun/Mar  20" +
-      kDeg +
-      "00' 20AR00\r\n"
-      "Mar/Moo  25" +
-      kDeg +
-      "00' 25AR00\r\n"
-      "Mar      30" +
-      kDeg +
-      "00' 00TA00\r\n"
-      "\r\n"
-      "Midpoint Trees: \"SMALL\", 90 Dial, Orb 1.50\r\n"
-      "From Data Table: DEMO.DAT\r\n" +
-      std::string(78, '-') +
-      "\r\n"
-      "\r\n"
-      "Sun      10" +
-      kDeg +
-      "00' 10AR00\r\n"
-      "  No Midpoints In Orb.\r\n"
-      "Mar      30" +
-      kDeg +
-      "00' 00TA00\r\n"
-      "  No Midpoints In Orb.\r\n"
-      "Moo      20" +
-      kDeg +
-      "00' 20AR00\r\n"
-      "  Sun/Mar  20" +
-      kDeg + "00' 0" + kDeg +
-      "00'\r\n"
-      "\r\n"
-      "\f";
+  const std::string rule(78, '-');
+  const std::string expected = printed_lines({
+                                   "Midpoint Sort: \"SMALL\", 90 Dial",
+                                   "From Data Table: DEMO.DAT",
+                                   rule,
+                                   "",
+                                   "Sun      10@00' 10AR00",
+                                   "Sun/Moo  15@00' 15AR00",
+                                   "Moo      20@00' 20AR00",
+                                   "Sun/Mar  20@00' 20AR00",
+                                   "Mar/Moo  25@00' 25AR00",
+                                   "Mar      30@00' 00TA00",
+                                   "",
+                                   "Midpoint Trees: \"SMALL\", 90 Dial, Orb 1.50",
+                                   "From Data Table: DEMO.DAT",
+                                   rule,
+                                   "",
+                                   "Sun      10@00' 10AR00",
+                                   "  No Midpoints In Orb.",
+                                   "Mar      30@00' 00TA00",
+                                   "  No Midpoints In Orb.",
+                                   "Moo      20@00' 20AR00",
+                                   "  Sun/Mar  20@00' 0@00'",
+                                   "",
+                               }) +
+                               "\f";
   EXPECT_EQ(midpoint_report("SMALL" + std::string(25, ' '), "DEMO.DAT", 90, 1.5, sort, trees),
             expected);
 }

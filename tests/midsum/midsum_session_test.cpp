@@ -53,10 +53,6 @@ class MidsumSession : public ::testing::Test {
   platform::ProgramStopped run() { return session.run(run_midsum); }
   std::string message() const { return session.text(12, 20, 44); }
   void type_all(const std::vector<std::string>& typed) { testing::type_keys(machine(), typed); }
-  void snap() { shots.take(); }
-  std::string shot(std::size_t index, int row, int column, int length) const {
-    return shots.text(index, row, column, length);
-  }
 
   Session session;
   testing::ScreenShots shots{session};
@@ -159,30 +155,30 @@ TEST_F(MidsumSession, LabelLookupFillsTheFirstFieldAndKeepsTheLast) {
 TEST_F(MidsumSession, TheSortAndTheTreesOnTheirPages) {
   // Chart 1 on the 360 dial with orb 1.5: one page of each set.
   type_all({"1", Enter, "360", Enter, F1});
-  snap();
+  shots.take();
   machine().type("x");
-  snap();
+  shots.take();
   machine().type("x");
-  snap();
+  shots.take();
   machine().type("x");
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_NE(shots.row(0, 1).find("Midpoint Sort: \"SUN MOON MARS\", 360 Dial"), std::string::npos);
-  EXPECT_EQ(shot(0, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
-  EXPECT_EQ(shot(0, 3, 3, 22), "Sun/Moo  15" + kDeg + "00' 15AR00");
-  EXPECT_EQ(shot(0, 4, 3, 22), "Moo      20" + kDeg + "00' 20AR00");
-  EXPECT_EQ(shot(0, 5, 3, 22), "Sun/Mar  20" + kDeg + "00' 20AR00");
-  EXPECT_EQ(shot(0, 7, 3, 22), "Mar      30" + kDeg + "00' 00TA00");
-  EXPECT_EQ(shot(0, 25, 32, 15), "[ Hit Any Key ]");
+  EXPECT_EQ(shots.text(0, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
+  EXPECT_EQ(shots.text(0, 3, 3, 22), "Sun/Moo  15" + kDeg + "00' 15AR00");
+  EXPECT_EQ(shots.text(0, 4, 3, 22), "Moo      20" + kDeg + "00' 20AR00");
+  EXPECT_EQ(shots.text(0, 5, 3, 22), "Sun/Mar  20" + kDeg + "00' 20AR00");
+  EXPECT_EQ(shots.text(0, 7, 3, 22), "Mar      30" + kDeg + "00' 00TA00");
+  EXPECT_EQ(shots.text(0, 25, 32, 15), "[ Hit Any Key ]");
 
   EXPECT_NE(shots.row(1, 1).find("Midpoint Trees: \"SUN MOON MARS\", 360 Dial, Orb 1.50"),
             std::string::npos);
-  EXPECT_EQ(shot(1, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
-  EXPECT_EQ(shot(1, 3, 3, 22), "  No Midpoints In Orb.");
-  EXPECT_EQ(shot(1, 6, 3, 22), "Moo      20" + kDeg + "00' 20AR00");
-  EXPECT_EQ(shot(1, 7, 3, 23), "  Sun/Mar  20" + kDeg + "00' 0" + kDeg + "00'");
+  EXPECT_EQ(shots.text(1, 2, 3, 22), "Sun      10" + kDeg + "00' 10AR00");
+  EXPECT_EQ(shots.text(1, 3, 3, 22), "  No Midpoints In Orb.");
+  EXPECT_EQ(shots.text(1, 6, 3, 22), "Moo      20" + kDeg + "00' 20AR00");
+  EXPECT_EQ(shots.text(1, 7, 3, 23), "  Sun/Mar  20" + kDeg + "00' 0" + kDeg + "00'");
 
-  EXPECT_EQ(shot(2, 12, 20, 18), "Project Completed.");
+  EXPECT_EQ(shots.text(2, 12, 20, 18), "Project Completed.");
   // Then the form starts over.
   EXPECT_EQ(session.text(8, 35, 19), "Chart Number:     0");
   EXPECT_TRUE(machine().printer_jobs().empty());
@@ -192,9 +188,9 @@ TEST_F(MidsumSession, EscAtAPauseEndsThePages) {
   // Chart 3 with every point: 378 entries, six pages of the sort. Esc at the
   // first pause ends both sets.
   type_all({"3", Enter, Enter, Enter, "A", Enter, F1, keys::Escape.text()});
-  snap();
+  shots.take();
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(shot(0, 12, 20, 18), "Project Completed.");
+  EXPECT_EQ(shots.text(0, 12, 20, 18), "Project Completed.");
 }
 
 TEST_F(MidsumSession, PagesFollowEachOtherToTheTrees) {
@@ -203,7 +199,7 @@ TEST_F(MidsumSession, PagesFollowEachOtherToTheTrees) {
   // trees.
   type_all({"3", Enter, Enter, Enter, "A", Enter, F1});
   for (int page = 1; page <= 7; ++page) {
-    snap();
+    shots.take();
     machine().type("x");
   }
   EXPECT_EQ(run().why, Why::script_exhausted);
@@ -215,9 +211,9 @@ TEST_F(MidsumSession, PagesFollowEachOtherToTheTrees) {
   }
   // The first page is full (its last slot the third column's last row);
   // the sixth holds 33 entries, a column and ten rows of the next.
-  EXPECT_NE(shot(0, 24, 55, 3), "   ");
-  EXPECT_NE(shot(5, 11, 29, 3), "   ");
-  EXPECT_EQ(shot(5, 12, 29, 3), "   ");
+  EXPECT_NE(shots.text(0, 24, 55, 3), "   ");
+  EXPECT_NE(shots.text(5, 11, 29, 3), "   ");
+  EXPECT_EQ(shots.text(5, 12, 29, 3), "   ");
   EXPECT_NE(shots.row(6, 1).find("Midpoint Trees: \"MANY POINTS\", 90 Dial, Orb 1.50"),
             std::string::npos);
 }
