@@ -58,7 +58,7 @@ long long charts_in(const Session& session, const std::string& table) {
 using testing::type_keys;
 
 const std::string F1 = keys::F1.text(), F2 = keys::F2.text(), Enter = keys::Enter.text(),
-                  Up = keys::Up.text(), Down = keys::Down.text();
+                  Up = keys::Up.text();
 
 class HarmacSession : public ::testing::Test {
  protected:

@@ -75,7 +75,6 @@ TEST_F(MidsumSession, FormStartsWithItsValues) {
 }
 
 TEST_F(MidsumSession, ChecksComeInTheirOrder) {
-  const std::string Down = keys::Down.text();
   struct Case {
     const char* what;
     std::vector<std::string> typed;
