@@ -96,10 +96,6 @@ std::string kind_line(const ChartRecord& chart) {
       {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem}));
 }
 
-bool has_all_house_cusps(const ChartRecord& chart) {
-  return std::ranges::all_of(stored_cusps(chart), is_stored);
-}
-
 bool has_house_cusps(const ChartRecord& chart) {
   return std::ranges::any_of(stored_cusps(chart), is_stored);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/data_table.h"
+#include "common/profile.h"
 #include "common/runner.h"
 #include "common/texts.h"
 
@@ -23,29 +24,6 @@ namespace quor {
 std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<int> chart_numbers);
 
-// The checks and the lookup of a program that reads one chart, its number in
-// field 1: a missing or empty table gives "That Data Table Is Empty Or Not
-// Found." and the table field becomes current, a number beyond the count
-// "There Are Only 7 Charts in Table DEMO.DAT" (the field that was current
-// drawn plain again in both); a chart found goes into field 1 from any
-// field; in the dialog Space is no text and Space and F4 open help; the
-// printer field answered "Y" must find the printer ready.
-inline constexpr KeyAction kDialogHelpKeys[] = {{keys::F4, show_field_help},
-                                                {keys::Space, show_field_help}};
-constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
-  return {
-      .table_field = table_field,
-      .empty_table_message = kEmptyOrNotFound,
-      .after_empty_table = {.field = table_field, .redraw_current = true},
-      .beyond_count_message = only_charts_in_file,
-      .after_beyond_count = {.redraw_current = true},
-      .fragment_target = [](int) { return 1; },
-      .dialog_rules = {.space_is_text = false},
-      .dialog_keys = kDialogHelpKeys,
-      .printer = {.field = printer_field, .not_ready_message = kPrinterNotReady},
-  };
-}
-
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The
 // profile's dialog keys open help meanwhile. Every file is
@@ -54,6 +32,38 @@ constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
 void label_fragment_dialog(ProgramState& state);
 // The same as a key action; the field starts afresh.
 Next find_chart(ProgramState& state, int field, const std::string& entry);
+
+// The checks and lookup of a program that reads one chart, its number in
+// field 1: a missing or empty table is "That Data Table Is Empty Or Not
+// Found." and makes the table field current; a chart beyond the count is
+// "There Are Only" ... with the table's file name (the field that was
+// current drawn plain again in both); a chart found goes into field 1 from
+// any field; F4 and Space open help in the dialog, where a blank is not
+// text; a printer that is not ready is "Printer Does Not Report Ready.".
+// kOneChartLookup is the form with the table's name in field 2 and the
+// printer's "Y" in field 3; one_chart_lookup puts them where a longer form
+// has them.
+inline constexpr int kOneChartNumberField = 1, kOneChartTableField = 2, kOneChartPrinterField = 3;
+inline std::string only_charts_in_file(int count, std::string_view file_name, std::string_view) {
+  return only_charts_in_table(count, file_name);
+}
+inline constexpr KeyAction kHelpKeysInDialog[] = {{keys::F4, show_field_help},
+                                                  {keys::Space, show_field_help}};
+constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
+  return {
+      .table_field = table_field,
+      .empty_table_message = kEmptyOrNotFound,
+      .after_empty_table = {.field = table_field, .redraw_current = true},
+      .beyond_count_message = only_charts_in_file,
+      .after_beyond_count = {.redraw_current = true},
+      .fragment_target = [](int) { return kOneChartNumberField; },
+      .dialog_rules = {.space_is_text = false},
+      .dialog_keys = kHelpKeysInDialog,
+      .printer = {.field = printer_field, .not_ready_message = kPrinterNotReady},
+  };
+}
+inline constexpr LookupProfile kOneChartLookup =
+    one_chart_lookup(kOneChartTableField, kOneChartPrinterField);
 
 // The two chart numbers of a two-chart form at F1, before the table is
 // opened: different, then both above 0. False after the message when they

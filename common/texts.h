@@ -50,8 +50,7 @@ inline constexpr std::string_view kFragmentHelpTwoFields[] = {
     "field.",
 };
 inline constexpr auto kFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpTwoFields);
-// The programs with one chart-number field, which the number found always
-// goes into.
+// The programs whose one chart field takes the number found from any field.
 inline constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
 inline constexpr auto kFragmentHelpOneField =
     joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
@@ -71,10 +70,6 @@ inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 inline std::string only_charts_in_table(long long count, std::string_view table) {
   return "There Are Only" + number_text(static_cast<std::int64_t>(count)) + " Charts in Table " +
          std::string(table);
-}
-// The same with the table's file name, as a profile's beyond-count message.
-inline std::string only_charts_in_file(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
 }
 
 }  // namespace quor

@@ -443,6 +443,18 @@ double shorter_arc_midpoint(double a, double b) {
   return reduce360((a + b) / 2 + adjust);
 }
 
+std::string pad_right(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string pad_left(std::string_view text, std::size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  return out += text;
+}
+
 std::string shortest_real_text(float value) { return shortest_text(value); }
 std::string shortest_real_text(double value) { return shortest_text(value); }
 

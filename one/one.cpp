@@ -32,7 +32,8 @@ constexpr FormField kOneFields[] = {
     {13, 17, "Data Table Name: ", 8, "\\      \\"},
     {16, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
-constexpr int kNumberField = 1, kTableField = 2, kPrinterField = 3;
+constexpr int kNumberField = kOneChartNumberField, kTableField = kOneChartTableField,
+              kPrinterField = kOneChartPrinterField;
 
 constexpr KeyBarItem kFormKeys[] = {
     {"F1 ", "- Display"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
@@ -55,21 +56,12 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
+constexpr std::span<const std::string_view> kHelpTexts[] = {kNumberHelp, kDataTableHelp,
+                                                            kPrinterHelp};
 std::span<const std::string_view> help_lines(int field) {
-  switch (field) {
-    case kNumberField:
-      return kNumberHelp;
-    case kTableField:
-      return kDataTableHelp;
-    case kPrinterField:
-      return kPrinterHelp;
-    default:
-      return kFragmentHelpOneField;
-  }
+  if (field == kFragmentField) return kFragmentHelpOneField;
+  return help_of_field(kHelpTexts, field);
 }
-
-// Space is never text: it opens help, as F4 does.
-EditRules field_rules(int) { return {.space_is_text = false}; }
 
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
@@ -84,12 +76,12 @@ constexpr ProgramProfile kProfile{
     .help = kHelpModeWindow,
     .fields = kOneFields,
     .strip = ConfigStrip::all,
-    .field_rules = field_rules,
+    .field_rules = space_opens_help,
     .help_lines = help_lines,
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup = one_chart_lookup(kTableField, kPrinterField),
+    .lookup = kOneChartLookup,
 };
 
 // --- The display ---------------------------------------------------------------

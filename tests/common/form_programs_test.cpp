@@ -22,7 +22,9 @@
 #include "picton/picton.h"
 #include "six/six.h"
 #include "tests/support/session.h"
+#include "three/three.h"
 #include "two/two.h"
+#include "weight/weight.h"
 #include "zero/zero.h"
 
 namespace quor {
@@ -63,6 +65,8 @@ const FormProgram kFormPrograms[] = {
     {"ONE",    run_one,    {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FIVE",   run_five,   {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
+    {"THREE",  run_three,  {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"WEIGHT", run_weight, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"MIDSUM", run_midsum, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"HARMAC", run_harmac, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
 };

@@ -55,8 +55,6 @@ long long charts_in(const Session& session, const std::string& table) {
   return opening.ok() ? opening.table.count() : 0;
 }
 
-using testing::type_keys;
-
 const std::string F1 = keys::F1.text(), F2 = keys::F2.text(), Enter = keys::Enter.text(),
                   Up = keys::Up.text();
 
@@ -162,7 +160,7 @@ TEST(HarmacSessions, ChecksComeInTheirOrder) {
     harmac.write_file("DEMO.DAT", table);
     auto& machine = harmac.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    type_keys(machine, c.typed);
+    harmac.type_all(c.typed);
     EXPECT_EQ(harmac.run(run_harmac).why, Why::script_exhausted);
     EXPECT_EQ(harmac.text(12, 20, 44).substr(0, std::string(c.message).size()), c.message);
     EXPECT_FALSE(harmac.has_file("NOPE.DAT"));
@@ -173,8 +171,8 @@ TEST(HarmacSessions, ChecksComeInTheirOrder) {
 
 TEST_F(HarmacSession, ARefusedValueMakesItsFieldCurrent) {
   // An arc to day 30 of February: the day field is current after the box.
-  type_keys(machine(),
-            {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1, "x"});
+  session.type_all(
+      {"1", Enter, "A", Enter, Enter, "2", Enter, "30", Enter, "2023", Enter, F1, "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(session.attribute(14, 39), 0x3f);
   EXPECT_EQ(session.attribute(8, 35), 0x30);
@@ -183,13 +181,13 @@ TEST_F(HarmacSession, ARefusedValueMakesItsFieldCurrent) {
 TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
   // Demo chart 1 (LONDON NOON 1 JAN 1950): Sun 280.51437 x 5 = 322.57185
   // (22 Aquarius 34), the Moon 67.54453 x 5 = 337.72265 (7 Pisces 43).
-  type_keys(machine(), {"1", Enter, Enter, "5", Enter, F1});
+  session.type_all({"1", Enter, Enter, "5", Enter, F1});
   shots.take();
-  type_keys(machine(), {F2});
+  session.type_all({F2});
   shots.take();
-  type_keys(machine(), {"Y"});
+  session.type_all({"Y"});
   shots.take();
-  type_keys(machine(), {"x"});
+  session.type_all({"x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(shots.text(0, 2, 4, 47), "Chart     1: LONDON NOON 1 JAN 1950  Harmonic 5");
@@ -215,7 +213,7 @@ TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
 }
 
 TEST_F(HarmacSession, NoAtTheQuestionSavesNothing) {
-  type_keys(machine(), {"1", Enter, Enter, "7", Enter, F1, keys::F5.text(), F2, "n"});
+  session.type_all({"1", Enter, Enter, "7", Enter, F1, keys::F5.text(), F2, "n"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(charts_in(session, "DEMO.DAT"), 16);
   EXPECT_EQ(session.text(8, 35, 19), "Chart Number:     0");
@@ -226,8 +224,8 @@ TEST_F(HarmacSession, NoAtTheQuestionSavesNothing) {
 }
 
 TEST_F(HarmacSession, PrintedFromTheFormAndWithF9) {
-  type_keys(machine(), {"1", Enter, Enter, "5", Enter, Up, Up, Up, Up, "Y", Enter, F1,
-                        keys::F9.text(), F2, "n"});
+  session.type_all(
+      {"1", Enter, Enter, "5", Enter, Up, Up, Up, Up, "Y", Enter, F1, keys::F9.text(), F2, "n"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(machine().printer_jobs().size(), 2u);
   EXPECT_EQ(machine().printer_jobs()[0], machine().printer_jobs()[1]);
@@ -239,13 +237,13 @@ TEST_F(HarmacSession, PrintedFromTheFormAndWithF9) {
 }
 
 TEST_F(HarmacSession, ASolarArcWithItsAspects) {
-  type_keys(machine(), {"1", Enter, "A", Enter, Enter, "6", Enter, "15", Enter, "1990", Enter, F1});
+  session.type_all({"1", Enter, "A", Enter, Enter, "6", Enter, "15", Enter, "1990", Enter, F1});
   shots.take();
-  type_keys(machine(), {keys::F5.text()});
+  session.type_all({keys::F5.text()});
   shots.take();
-  type_keys(machine(), {"x"});
+  session.type_all({"x"});
   shots.take();
-  type_keys(machine(), {F2, "Y", "x"});
+  session.type_all({F2, "Y", "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(shots.size(), 3u);
   // The arc in the heading is the one the saved chart's Sun moved by.
@@ -297,9 +295,9 @@ TEST(DirectedAspects, WithinOneDegreeTightestFirst) {
 // --- The saved records in the other programs -------------------------------------
 
 TEST_F(HarmacSession, SavedChartsAreListedByTwoAndShownByOne) {
-  type_keys(machine(), {"1", Enter, Enter, "5", Enter, F1, F2, "Y", "x"});
-  type_keys(machine(), {"2", Enter, "A", Enter, Enter, "3", Enter, "5", Enter, "1950", Enter, F1,
-                        F2, "Y", "x"});
+  session.type_all({"1", Enter, Enter, "5", Enter, F1, F2, "Y", "x"});
+  session.type_all(
+      {"2", Enter, "A", Enter, Enter, "3", Enter, "5", Enter, "1950", Enter, F1, F2, "Y", "x"});
   EXPECT_EQ(run().why, Why::script_exhausted);
   ASSERT_EQ(charts_in(session, "DEMO.DAT"), 18);
 
@@ -350,9 +348,8 @@ TEST_F(SolarArcTest, DirectedChartsOfChartsSixMadeAgreeWithSwetest) {
     Session harmac;
     harmac.write_config("NATAL", 'N');
     harmac.write_file("NATAL.DAT", bytes_of(chart.record));
-    type_keys(harmac.backend(),
-              {"1", Enter, "A", Enter, Enter, std::to_string(month), Enter, std::to_string(day),
-               Enter, std::to_string(year), Enter, F1, F2, "Y", "x"});
+    harmac.type_all({"1", Enter, "A", Enter, Enter, std::to_string(month), Enter,
+                     std::to_string(day), Enter, std::to_string(year), Enter, F1, F2, "Y", "x"});
     EXPECT_EQ(harmac.run(run_harmac).why, Why::script_exhausted);
     ASSERT_EQ(charts_in(harmac, "NATAL.DAT"), 2) << harmac.screen_dump();
     const ChartRecord directed = chart_in(harmac, "NATAL.DAT", 2);

@@ -52,7 +52,7 @@ class MidsumSession : public ::testing::Test {
   platform::HeadlessBackend& machine() { return session.backend(); }
   platform::ProgramStopped run() { return session.run(run_midsum); }
   std::string message() const { return session.text(12, 20, 44); }
-  void type_all(const std::vector<std::string>& typed) { testing::type_keys(machine(), typed); }
+  void type_all(const std::vector<std::string>& typed) { session.type_all(typed); }
 
   Session session;
   testing::ScreenShots shots{session};
@@ -111,7 +111,7 @@ TEST_F(MidsumSession, ChecksComeInTheirOrder) {
     midsum.write_file("DEMO.DAT", small_table());
     auto& machine = midsum.backend();
     if (!c.printer_ready) machine.set_printer_status(platform::kPrinterNotSelected);
-    testing::type_keys(machine, c.typed);
+    midsum.type_all(c.typed);
     EXPECT_EQ(midsum.run(run_midsum).why, Why::script_exhausted);
     EXPECT_EQ(midsum.text(12, 20, 44).substr(0, std::string(c.message).size()), c.message);
     EXPECT_FALSE(midsum.has_file("NOPE.DAT"));

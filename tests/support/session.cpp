@@ -55,6 +55,23 @@ void Session::write_config(const std::string& default_table, char sound_flag,
   write_file("QUOR-50.CFG", record);
 }
 
+void Session::use_demo_table() {
+  write_config("DEMO", 'N');
+  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                    "demo" / "DEMO.DAT";
+  std::filesystem::copy_file(demo, directory_ / "DEMO.DAT");
+}
+
+void Session::type_all(const std::vector<std::string>& typed) {
+  for (const std::string& text : typed) {
+    if (text.size() > 1 && text[0] != '\0') {
+      backend_.type_text(text);
+    } else {
+      backend_.type(platform::Key(text));
+    }
+  }
+}
+
 platform::ProgramStopped Session::run(const std::function<void()>& program) {
   try {
     program();
@@ -72,16 +89,6 @@ std::string Session::screen_dump() const {
     all += '\n';
   }
   return all;
-}
-
-void type_keys(platform::HeadlessBackend& machine, const std::vector<std::string>& typed) {
-  for (const std::string& text : typed) {
-    if (!text.empty() && text[0] == '\0') {
-      machine.type(platform::Key(text));
-    } else {
-      machine.type_text(text);
-    }
-  }
 }
 
 void ScreenShots::take() {

@@ -32,6 +32,14 @@ class Session {
   void write_config(const std::string& default_table, char sound_flag,
                     const std::string& data_path = "");
 
+  // The source tree's demo table as DEMO.DAT, and QUOR-50.CFG naming it
+  // (sound off).
+  void use_demo_table();
+  // Keys given as texts: a text of more than one character that does not
+  // start with a zero byte is typed character by character, anything else
+  // is one key in its DOS form (keys::F1.text()).
+  void type_all(const std::vector<std::string>& typed);
+
   // Runs the program until it hands over, ends or its script runs out, and
   // returns how it stopped. Any other exception fails the test.
   platform::ProgramStopped run(const std::function<void()>& program);
@@ -50,11 +58,6 @@ class Session {
   std::filesystem::path directory_;
   platform::HeadlessBackend backend_;
 };
-
-// Types texts and keys in order: a text one key a character, a key in its
-// DOS form (a zero character and its scan code, as Key::text() gives it) as
-// that key.
-void type_keys(platform::HeadlessBackend& machine, const std::vector<std::string>& typed);
 
 // Screens as they stood when the script reached given points of it, for a
 // session that runs on past them (a page before the next, a question
