@@ -12,6 +12,7 @@
 // blanked in its colours, the character, the cursor), every later key of a
 // field 1 byte (the character alone), and GRIDLY's move to the next cell
 // under 64 bytes. Each script runs three times; a key counts its fewest.
+// The log shows the fewest bytes of each first key, escaped.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -48,6 +49,23 @@ constexpr std::string_view kF1 = "\x1bOP", kPageDown = "\x1b[6~", kRight = "\x1b
 constexpr std::string_view kMarker = "\x1b_quor-bench\x1b\\";
 constexpr auto kPatience = 20s;
 constexpr auto kTypingPause = 50ms;
+
+// Bytes as C would write them: \e for Esc, \xNN for other controls.
+std::string escaped(std::string_view bytes) {
+  std::string shown;
+  for (unsigned char byte : bytes) {
+    if (byte == 0x1b) {
+      shown += "\\e";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(byte);
+    }
+  }
+  return shown;
+}
 
 [[noreturn]] void give_up(const std::string& why) {
   std::fprintf(stderr, "keys_bench: %s\n", why.c_str());
@@ -245,15 +263,22 @@ void rows() {
     if (!fs::exists(suite / field.program)) give_up((suite / field.program).string() + " missing");
     // The fewest bytes of each key over the runs: the first, then the later.
     std::vector<std::size_t> fewest(1 + field.later.size(), SIZE_MAX);
+    std::string first_bytes;
     for (int run = 0; run < kRuns; ++run) {
       fresh_table();
       RunningProgram program(suite / field.program, directory.path());
       for (std::string_view key : field.before) program.press(key);
-      fewest[0] = std::min(fewest[0], program.press(field.first).size());
+      const std::string first = program.press(field.first);
+      if (first.size() < fewest[0]) {
+        fewest[0] = first.size();
+        first_bytes = first;
+      }
       for (std::size_t k = 0; k < field.later.size(); ++k) {
         fewest[k + 1] = std::min(fewest[k + 1], program.press(field.later[k]).size());
       }
     }
+    std::fprintf(stderr, "%s: %zu bytes: %s\n", field.target.c_str(), fewest[0],
+                 escaped(first_bytes).c_str());
     most_later = std::max(most_later, *std::max_element(fewest.begin() + 1, fewest.end()));
     quor::bench::report(field.key, field.target, static_cast<double>(fewest[0]), "bytes", "<=24");
   }

@@ -70,11 +70,13 @@ inline constexpr LookupProfile kOneChartLookup =
 // are not.
 bool chart_pair_valid(ProgramState& state, int chart_one, int chart_two);
 
+class RecordProgress;
+
 // FRAG: the first of charts 1..count whose 30-character label contains the
 // fragment (exact, case-sensitive, blanks count). found = 0 and label empty
-// when none does.
+// when none does, or when the user stopped the search through `progress`.
 void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,
-          std::string& label);
+          std::string& label, RecordProgress* progress = nullptr);
 
 // The text without its trailing blanks (an all-blank label becomes empty).
 std::string remove_trailing_blanks(std::string_view text);

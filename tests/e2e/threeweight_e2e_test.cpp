@@ -40,7 +40,7 @@ TEST_F(ThreeWeightEndToEnd, RawChartFromTheListingsMenu) {
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Raw Chart 2 Of DEMO.DAT, Page 1 Of 3: The Fields"))
       << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_NE(tmux.row(3).find("Name          0  30 Bytes                 "
                              "\"EDINBURGH 06:40:15 5 MAR 1900·\""),
             std::string::npos)
