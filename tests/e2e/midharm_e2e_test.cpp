@@ -35,7 +35,7 @@ TEST_F(MidsumHarmacEndToEnd, MidpointsOfADemoChartFromTheMenu) {
   ASSERT_TRUE(tmux.wait_for_text("Midpoint Sort: \"LONDON NOON 1 JAN 1950\", 90 Dial"))
       << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("[ Hit Any Key ]")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // Every slot holds a name, a dial position in degrees and minutes and a
   // sign notation; the first is the lowest on the dial.
   const std::string first = tmux.text(2, 3, 22);
@@ -67,7 +67,7 @@ TEST_F(MidsumHarmacEndToEnd, AHarmonicChartSavedAndListed) {
   tmux.send_key("Enter");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("LONDON NOON 1 JAN 1950  Harmonic 5")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // Sun 280.51437 x 5 = 322.57185: 22 Aquarius 34.
   EXPECT_EQ(tmux.text(9, 4, 24), "Sun 322.57 22AQ34 280.51");
   EXPECT_EQ(tmux.text(24, 18, 46), "F2 - Go On   F9 - Printer   F10 - Shell To DOS");
