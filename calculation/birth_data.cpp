@@ -84,6 +84,35 @@ std::optional<int> whole_number(std::string_view text) {
   return static_cast<int>(digits_value(parts->whole));
 }
 
+TypedDate read_date(std::string_view month_text, std::string_view day_text,
+                    std::string_view year_text) {
+  TypedDate date;
+  auto refused = [&](TypedDate::Part part, std::string message) {
+    date.refused = part;
+    date.message = std::move(message);
+    return date;
+  };
+  const auto month = whole_number(month_text);
+  if (!month || *month < 1 || *month > 12)
+    return refused(TypedDate::Part::month, std::string(kMonthRange));
+  date.month = *month;
+  // The day is checked against its month once the year is known; a day
+  // beyond 31 is refused at once.
+  const auto day = whole_number(day_text);
+  const auto year = whole_number(year_text);
+  const int year_for_days = year && *year >= kFirstYear && *year <= kLastYear ? *year : 2000;
+  const int days = days_in_month(year_for_days, date.month);
+  if (!day || *day < 1 || *day > days) {
+    return refused(TypedDate::Part::day, std::string(kDayRangeStart) + number_text(days) + ".");
+  }
+  date.day = *day;
+  if (!year || *year < kFirstYear || *year > kLastYear) {
+    return refused(TypedDate::Part::year, std::string(kYearRange));
+  }
+  date.year = *year;
+  return date;
+}
+
 std::optional<int> clock_seconds(std::string_view text) {
   const auto parts = number_parts(text, false);
   if (!parts || parts->negative) return std::nullopt;

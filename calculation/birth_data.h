@@ -24,6 +24,17 @@ inline constexpr double kZoneLimit = 14;
 // a fraction or no digit at all.
 std::optional<int> whole_number(std::string_view text);
 
+// A date typed as month, day and year, checked in that order: a month from
+// 1 to 12, a day from 1 to the days of that month (of the year typed when it
+// is one the ephemeris covers, else of a leap year), a year the ephemeris
+// covers. Either the date or the part refused with its message.
+struct TypedDate {
+  enum class Part { none, month, day, year } refused = Part::none;
+  std::string message;
+  int year = 0, month = 0, day = 0;
+};
+TypedDate read_date(std::string_view month, std::string_view day, std::string_view year);
+
 // "HH.MMSS" in seconds of the day: "9.15" is 9:15:00, "9.1545" 9:15:45,
 // "9.1" 9:10:00 (the digits after the point are minutes and seconds, two
 // each). Minutes and seconds below 60, at most 24.00.

@@ -1,5 +1,6 @@
 #include "common/chart_record.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace quor {
@@ -247,6 +248,12 @@ ChartRecord blank_chart() {
   blank(kRetroFlagAt, kBodyCount);
   blank(kReservedAt, kReservedWidth);
   return decode_chart(bytes);
+}
+
+ChartRecord record_from(const ChartRecord& chart) {
+  ChartRecord record = chart;
+  std::fill_n(record.original.begin() + kReservedAt, kReservedWidth, ' ');
+  return record;
 }
 
 std::string_view chart_type_word(std::string_view chart_type) {

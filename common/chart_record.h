@@ -71,6 +71,10 @@ std::string chart_label(const std::uint8_t* record_bytes);
 
 // A blank record to fill in: texts blank, numbers 0, Reserved blank.
 ChartRecord blank_chart();
+// A new record made from another one: every field as that one holds it (so
+// what the new record does not change goes out byte for byte), Reserved
+// blank as in every new record.
+ChartRecord record_from(const ChartRecord& chart);
 
 // "Geocentric", "Composite", "Heliocentric", "Arc" or "Harmonic", by the
 // first character of the chart type in either case.

@@ -23,12 +23,12 @@ struct FieldState {
 struct Form {
   std::span<const FormField> fields;
   std::vector<FieldState> states;  // one per field
-  FieldState fragment;             // field 6 of a form with fewer than six fields
+  FieldState fragment;             // the label-fragment dialog's entry (kFragmentField)
   int current = 1;                 // 1-based, or kFragmentField in the dialog
   bool colour = true;              // false: monochrome highlight
 
   int count() const { return static_cast<int>(fields.size()); }
-  // Field 1..count(), or kFragmentField on a form with fewer fields.
+  // Field 1..count(), or kFragmentField.
   FieldState& state(int field);
   const FieldState& state(int field) const;
   std::string& value(int field) { return state(field).value; }

@@ -50,6 +50,10 @@ KeyVerdict decimal_characters(unsigned char code, std::string_view entry) {
   return standard_characters(code, entry);
 }
 
+KeyVerdict digit_characters(unsigned char code, std::string_view) {
+  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
 LineEditor::LineEditor(const EditPlace& place, const EditRules& rules, std::string resumed,
                        int foreground, int background)
     : place_(place), rules_(rules) {

@@ -33,31 +33,37 @@ void label_fragment_dialog(ProgramState& state);
 // The same as a key action; the field starts afresh.
 Next find_chart(ProgramState& state, int field, const std::string& entry);
 
-// The form of a program that shows one chart of a table: the chart's
-// number in field 1, the table's name in field 2 and the printer's "Y" in
-// field 3. Its checks and lookup: a missing or empty table is "That Data
-// Table Is Empty Or Not Found." and makes field 2 current; a chart beyond
-// the count is "There Are Only" ... with the table's file name; a chart
-// found goes into field 1 from any field; F4 and Space open help in the
-// dialog, where a blank is not text; a printer that is not ready is
-// "Printer Does Not Report Ready.".
+// The checks and lookup of a program that reads one chart, its number in
+// field 1: a missing or empty table is "That Data Table Is Empty Or Not
+// Found." and makes the table field current; a chart beyond the count is
+// "There Are Only" ... with the table's file name (the field that was
+// current drawn plain again in both); a chart found goes into field 1 from
+// any field; F4 and Space open help in the dialog, where a blank is not
+// text; a printer that is not ready is "Printer Does Not Report Ready.".
+// kOneChartLookup is the form with the table's name in field 2 and the
+// printer's "Y" in field 3; one_chart_lookup puts them where a longer form
+// has them.
 inline constexpr int kOneChartNumberField = 1, kOneChartTableField = 2, kOneChartPrinterField = 3;
 inline std::string only_charts_in_file(int count, std::string_view file_name, std::string_view) {
   return only_charts_in_table(count, file_name);
 }
 inline constexpr KeyAction kHelpKeysInDialog[] = {{keys::F4, show_field_help},
                                                   {keys::Space, show_field_help}};
-inline constexpr LookupProfile kOneChartLookup{
-    .table_field = kOneChartTableField,
-    .empty_table_message = kEmptyOrNotFound,
-    .after_empty_table = {.field = kOneChartTableField, .redraw_current = true},
-    .beyond_count_message = only_charts_in_file,
-    .after_beyond_count = {.redraw_current = true},
-    .fragment_target = [](int) { return kOneChartNumberField; },
-    .dialog_rules = {.space_is_text = false},
-    .dialog_keys = kHelpKeysInDialog,
-    .printer = {.field = kOneChartPrinterField, .not_ready_message = kPrinterNotReady},
-};
+constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
+  return {
+      .table_field = table_field,
+      .empty_table_message = kEmptyOrNotFound,
+      .after_empty_table = {.field = table_field, .redraw_current = true},
+      .beyond_count_message = only_charts_in_file,
+      .after_beyond_count = {.redraw_current = true},
+      .fragment_target = [](int) { return kOneChartNumberField; },
+      .dialog_rules = {.space_is_text = false},
+      .dialog_keys = kHelpKeysInDialog,
+      .printer = {.field = printer_field, .not_ready_message = kPrinterNotReady},
+  };
+}
+inline constexpr LookupProfile kOneChartLookup =
+    one_chart_lookup(kOneChartTableField, kOneChartPrinterField);
 
 // The two chart numbers of a two-chart form at F1, before the table is
 // opened: different, then both above 0. False after the message when they

@@ -84,6 +84,8 @@ KeyVerdict standard_characters(unsigned char code, std::string_view entry);
 KeyVerdict label_characters(unsigned char code, std::string_view entry);
 // The standard characters and one decimal point (an orb).
 KeyVerdict decimal_characters(unsigned char code, std::string_view entry);
+// Digits alone (a whole number: a dial, a harmonic, a date).
+KeyVerdict digit_characters(unsigned char code, std::string_view entry);
 
 // How the line editor treats the keys it keeps: typed characters and
 // Backspace. Every other key goes back to the caller.
@@ -187,9 +189,10 @@ constexpr std::span<const std::string_view> help_of_field(
   return texts[static_cast<std::size_t>(field - 1)];
 }
 
-// The slot of the label-fragment dialog in a form of at most five fields;
-// its value position is fixed by the dialog.
-inline constexpr int kFragmentField = 6;
+// The slot of the label-fragment dialog, a number beyond every form's
+// fields (a form of six fields and more keeps its own field 6); its value
+// position is fixed by the dialog.
+inline constexpr int kFragmentField = 99;
 inline constexpr int kFragmentLength = 30;
 
 }  // namespace quor

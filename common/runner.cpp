@@ -11,9 +11,9 @@ namespace {
 // The form's moves, taken when the program's own table has no entry for
 // the key.
 constexpr KeyAction kFormMoves[] = {
-    {keys::Enter, store_and_next},         {keys::Tab, store_and_next},
-    {keys::Down, store_and_next},          {keys::Right, store_and_next},
-    {keys::Up, store_and_previous},        {keys::Left, store_and_previous},
+    {keys::Enter, store_and_next},        {keys::Tab, store_and_next},
+    {keys::Down, store_and_next},         {keys::Right, store_and_next},
+    {keys::Up, store_and_previous},       {keys::Left, store_and_previous},
     {keys::ShiftTab, store_and_previous},
 };
 
@@ -114,5 +114,14 @@ Next open_shell(ProgramState& state, int, const std::string&) {
 }
 
 Next leave_program(ProgramState&, int, const std::string&) { exit_sequence(); }
+
+Next refuse_value(ProgramState& state, int field, std::string_view message) {
+  message_box(message, state.buffer);
+  Form& form = state.form;
+  if (form.current != field && form.current >= 1 && form.current <= form.count())
+    unhighlight_field(form, form.current);
+  form.current = field;
+  return kGoOn;
+}
 
 }  // namespace quor

@@ -18,6 +18,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/config.h"
 #include "common/form.h"
@@ -63,6 +64,11 @@ Next show_field_help(ProgramState& state, int field, const std::string& entry);
 Next open_shell(ProgramState& state, int field, const std::string& entry);
 // F2: back to the menu.
 Next leave_program(ProgramState& state, int field, const std::string& entry);
+
+// A value refused at processing start: its message in the message box,
+// then the form goes on at that value's field, the field that was current
+// drawn plain first.
+Next refuse_value(ProgramState& state, int field, std::string_view message);
 
 // The profile's help window for a field (or kFragmentField) alone.
 void show_help_window(ProgramState& state, int field);

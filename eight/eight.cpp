@@ -1,6 +1,5 @@
 #include "eight/eight.h"
 
-#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,13 +68,7 @@ constexpr int kAscendant = 25, kSixthCusp = 30, kMidheaven = 32;
 // The composite.
 
 float composite_midpoint(float a, float b) {
-  // In double the sum and the half of two singles are exact.
-  const double x = a, y = b;
-  double adjust = 0;
-  if (std::fabs(x - y) > 180) adjust = (x + y) / 2 >= 180 ? -180 : 180;
-  // Reduced by the exact remainder, so that a number far beyond a turn (a
-  // corrupt record) still lands on the circle.
-  const auto reduced = static_cast<float>(reduce360((x + y) / 2 + adjust));
+  const auto reduced = static_cast<float>(shorter_arc_midpoint(a, b));
   // A rest just below 360 may round up to it as a single.
   return reduced >= 360.0F ? 0.0F : reduced;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aspects/angle_search.h"
+#include "aspects/aspect_list.h"
 
 namespace quor {
 
@@ -18,14 +19,5 @@ void run_five();
 std::string_view chart_numbers_message(int chart_one, int chart_two);
 // "There Are Only 7 Charts in Table C:\DATA\NATAL.DAT".
 std::string beyond_count_text(long long count, std::string_view file_name);
-
-// The results on the screen: pages of two columns under the heading,
-// "[ Hit Any Key ]" between pages (Esc there ends the list), the count of
-// aspects found at the end, and a last "[ Hit Any Key ]". Returns how many
-// aspects were listed.
-// The heading stands in the window's top line, which holds kListTitleWidth
-// characters.
-std::size_t show_aspect_list(std::string_view heading, const std::vector<AspectFound>& aspects);
-inline constexpr std::size_t kListTitleWidth = 75;
 
 }  // namespace quor

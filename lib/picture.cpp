@@ -437,6 +437,12 @@ float reduce360(float x) {
 
 double reduce360(int x) { return reduce360(static_cast<double>(x)); }
 
+double shorter_arc_midpoint(double a, double b) {
+  double adjust = 0;
+  if (std::fabs(a - b) > 180) adjust = (a + b) / 2 >= 180 ? -180 : 180;
+  return reduce360((a + b) / 2 + adjust);
+}
+
 std::string pad_right(std::string_view text, std::size_t width) {
   std::string out(text);
   if (out.size() < width) out.append(width - out.size(), ' ');

@@ -95,6 +95,14 @@ double reduce360(double x);
 float reduce360(float x);
 double reduce360(int x);
 
+// The midpoint of two longitudes on the shorter arc between them, reduced
+// into 0 up to below 360: with a and b more than 180 apart, 180 is added to
+// their average, or taken off when the average is 180 or more. Two points
+// exactly opposed give their plain average. The result is exact for
+// singles (their sum and half are exact in double) and is reduced by the
+// exact remainder, so a number far beyond a turn still lands on the circle.
+double shorter_arc_midpoint(double a, double b);
+
 // The text with blanks after it (pad_right) or before it (pad_left) up to
 // the width, for columns of text; a longer text stays whole.
 std::string pad_right(std::string_view text, std::size_t width);

@@ -56,7 +56,6 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
-
 constexpr std::span<const std::string_view> kHelpTexts[] = {kNumberHelp, kDataTableHelp,
                                                             kPrinterHelp};
 std::span<const std::string_view> help_lines(int field) {
@@ -87,32 +86,12 @@ constexpr ProgramProfile kProfile{
 
 // --- The display ---------------------------------------------------------------
 
-constexpr int kHeadingRow = 2, kHeadingColumn = 4;
-constexpr std::string_view kNumberPicture = "Chart #####: ";
-constexpr std::string_view kBirthPicture =
-    "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
-constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
-
-// The placements' box: interior rows 7-17, columns 4-77; its bar of column
-// headings on the blank border above, the rules on its first two rows, the
-// entries from row 9 in three columns.
-constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
-constexpr int kEntryRow = 9;
-constexpr int kEntrySpacing = 25;
-constexpr int kEntryColumns[3] = {6, 6 + kEntrySpacing, 6 + 2 * kEntrySpacing};
-constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
+// An entry: the abbreviation, the longitude, its sign notation, "R" and
+// the house.
 constexpr std::string_view kEntryPicture = "\\ \\ ###.## \\    \\ !";
 constexpr std::string_view kHousePicture = " ##";
 constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
 constexpr std::string_view kHouseHeading = " Hs";
-
-// The cusps' box: interior rows 20-21, its bar on row 19.
-constexpr int kCuspTop = 20, kCuspBottom = 21;
-constexpr int kCuspColumn = 6;
-constexpr std::string_view kCuspTitle = "House Cusps";
-constexpr std::string_view kCuspPicture = "##: \\    \\";
-constexpr std::string_view kCuspGap = "  ";
-constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 
 // The display's keys: F2 starts the program over, F9 prints, F10 shells;
 // every other key is refused.
@@ -129,44 +108,6 @@ constexpr ResultKey<ChartShown> kDisplayKeys[] = {
 constexpr ResultScreen<ChartShown> kDisplayScreen{
     .keys = kDisplayKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::refuse};
 
-constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
-
-// Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
-// means absent.
-std::span<const float> stored_cusps(const ChartRecord& chart) {
-  return std::span<const float>(chart.Placement).subspan(kFirstCusp, 6);
-}
-bool is_stored(float longitude) { return longitude > 0; }
-
-bool listed(int placement) {
-  return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
-}
-
-// A printed line keeps the columns of the screen.
-std::string column_gap(bool houses) {
-  const std::size_t width = kColumnHeading.size() + (houses ? kHouseHeading.size() : 0);
-  return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
-}
-
-std::string joined(const std::vector<std::string>& texts, std::string_view gap) {
-  std::string line;
-  for (const std::string& text : texts) {
-    if (!line.empty()) line += gap;
-    line += text;
-  }
-  return remove_trailing_blanks(line);
-}
-
-// A bar in 6 on 0 on the blank border above a box interior, spanning the
-// box with its border.
-void draw_bar(int top, std::string_view text_at_columns, int text_column) {
-  const int bar_column = kListLeft - 1;
-  std::string bar(static_cast<std::size_t>(kListRight - kListLeft + 3), ' ');
-  bar.replace(static_cast<std::size_t>(text_column - bar_column), text_at_columns.size(),
-              text_at_columns);
-  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
-}
-
 }  // namespace
 
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
@@ -175,7 +116,7 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
   std::vector<ListedPlacement> entries;
   for (int k = 1; k <= kPlacementCount; ++k) {
     const float longitude = chart.Placement[k];
-    if (!listed(k) || !(longitude > 0)) continue;
+    if (!has_column_entry(k) || !(longitude > 0)) continue;
     const bool retrograde = k <= kBodyCount &&
                             static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
                             chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
@@ -185,19 +126,9 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
   return entries;
 }
 
-bool has_house_cusps(const ChartRecord& chart) {
-  return std::ranges::any_of(stored_cusps(chart), is_stored);
-}
-
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
-  return {
-      remove_trailing_blanks(print_using(kNumberPicture, {number}) + chart.Name),
-      print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
-                                  chart.Longitude, chart.Latitude}),
-      remove_trailing_blanks(print_using(
-          kKindPicture,
-          {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem})),
-  };
+  return {remove_trailing_blanks(chart_number_lead(number) + chart.Name), birth_line(chart),
+          kind_line(chart)};
 }
 
 std::string placement_text(const ListedPlacement& entry, bool houses) {
@@ -217,91 +148,32 @@ std::string column_heading(bool houses) {
   return std::string(kColumnHeading) + (houses ? std::string(kHouseHeading) : "");
 }
 
-std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart) {
+namespace {
+
+// The chart as the display shows it.
+ChartView chart_view(int number, const ChartRecord& chart) {
   const bool houses = has_all_house_cusps(chart);
-  const std::vector<ListedPlacement> entries = listed_placements(chart);
-  // As few rows as three columns allow, the columns filled in turn.
-  const std::size_t rows = (entries.size() + 2) / 3;
-  std::vector<std::vector<std::string>> texts(rows);
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    texts[i % rows].push_back(placement_text(entries[i], houses));
-  return texts;
+  ChartView view{.lead = chart_number_lead(number),
+                 .label = remove_trailing_blanks(chart.Name),
+                 .birth = birth_line(chart),
+                 .kind = kind_line(chart),
+                 .column_heading = column_heading(houses),
+                 .cusps = cusp_lines(chart)};
+  for (const ListedPlacement& entry : listed_placements(chart))
+    view.entries.push_back(placement_text(entry, houses));
+  return view;
 }
 
-std::vector<std::string> cusp_lines(const ChartRecord& chart) {
-  if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
-  const HouseCusps cusps = chart_cusps(chart);
-  std::vector<std::string> lines;
-  for (int first : {1, 7}) {
-    std::vector<std::string> texts;
-    for (int house = first; house < first + 6; ++house) {
-      // A cusp the chart does not hold (nor its opposite) is left blank.
-      const int stored = kFirstCusp + (house - 1) % 6;
-      const bool present = chart.Placement[static_cast<std::size_t>(stored)] > 0;
-      texts.push_back(print_using(kCuspPicture, {house, present ? sign_of(cusps[house]) : ""}));
-    }
-    lines.push_back(joined(texts, kCuspGap));
-  }
-  return lines;
-}
+}  // namespace
 
 void draw_chart_display(int number, const ChartRecord& chart) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
-
-  const std::array<std::string, 3> heading = heading_lines(number, chart);
-  const std::string number_text = print_using(kNumberPicture, {number});
-  FASTPRT(number_text, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(remove_trailing_blanks(chart.Name), kHeadingRow,
-          kHeadingColumn + static_cast<int>(number_text.size()), attribute_of(14, 1));
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
-
-  const bool houses = has_all_house_cusps(chart);
-  MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
-  std::string headings(static_cast<std::size_t>(kListRight - kEntryColumns[0] + 1), ' ');
-  for (const int column : kEntryColumns) {
-    const std::string heading_text = column_heading(houses);
-    headings.replace(static_cast<std::size_t>(column - kEntryColumns[0]), heading_text.size(),
-                     heading_text);
-  }
-  draw_bar(kListTop, remove_trailing_blanks(headings), kEntryColumns[0]);
-  const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
-  FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
-  FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
-
-  const std::vector<std::vector<std::string>> rows = placement_rows(chart);
-  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
-    for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), kEntryColumns[column],
-              attribute_of(0, 3));
-    }
-  }
-
-  MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
-  draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
-  const std::vector<std::string> cusps = cusp_lines(chart);
-  for (std::size_t line = 0; line < cusps.size(); ++line) {
-    FASTPRT(cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
-  }
-
+  draw_chart_view(chart_view(number, chart));
   // The key bar's names are 14 on 1 on every display.
   draw_result_key_bar(kDisplayScreen, Settings{});
 }
 
 std::vector<std::string> report_lines(int number, const ChartRecord& chart) {
-  const std::array<std::string, 3> heading = heading_lines(number, chart);
-  std::vector<std::string> lines(heading.begin(), heading.end());
-  lines.emplace_back();
-  const bool houses = has_all_house_cusps(chart);
-  const std::string one_heading = column_heading(houses);
-  lines.push_back(joined({one_heading, one_heading, one_heading}, column_gap(houses)));
-  for (const std::vector<std::string>& row : placement_rows(chart))
-    lines.push_back(joined(row, column_gap(houses)));
-  lines.emplace_back();
-  lines.emplace_back(kCuspTitle);
-  for (const std::string& line : cusp_lines(chart)) lines.push_back(line);
-  return lines;
+  return chart_view_lines(chart_view(number, chart));
 }
 
 namespace {

@@ -1,10 +1,12 @@
-// ONE: one chart of a data table on the screen, and on the printer.
+// ONE: one chart of a data table on the screen, and on the printer, in the
+// layout of chartview/ (whose cusp tests and lines it shows).
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "chartview/chart_view.h"
 #include "common/chart_record.h"
 
 namespace quor {
@@ -21,12 +23,6 @@ struct ListedPlacement {
 };
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart);
 
-// False when none of the cusps 1 to 6 is present (all stored as 0 or less):
-// the chart was cast without houses, and the display shows none.
-bool has_house_cusps(const ChartRecord& chart);
-// Whether all six are present, so that houses can be found, is the house
-// grid's has_all_house_cusps.
-
 // The texts of the display, one line each, without trailing blanks.
 // Heading: the chart number and label; date, time, zone, longitude and
 // latitude; chart type, "T" or "S", house system.
@@ -36,13 +32,6 @@ std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart);
 std::string placement_text(const ListedPlacement& entry, bool houses);
 // The heading over one column of entries.
 std::string column_heading(bool houses);
-// The entries in three columns, filled top to bottom: row r holds the
-// texts of that row, left to right.
-std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart);
-// Cusps 1 to 6, and below them 7 to 12, a cusp the chart lacks left
-// blank; or the one line that says the chart has none.
-std::vector<std::string> cusp_lines(const ChartRecord& chart);
-
 // Draws the display of chart `number` over the whole screen.
 void draw_chart_display(int number, const ChartRecord& chart);
 

@@ -30,22 +30,20 @@ Checked check_birth_data(const FormValues& values, std::string_view zone_databas
   data.name = value(kNameField);
   if (trimmed(data.name).empty()) return refused(kNameField, kNameRequired);
 
-  const auto month = whole_number(value(kMonthField));
-  if (!month || *month < 1 || *month > 12) return refused(kMonthField, kMonthRange);
-  data.month = *month;
-
-  // The day is checked against its month once the year is known; a day
-  // beyond 31 is refused at once.
-  const auto day = whole_number(value(kDayField));
-  const auto year = whole_number(value(kYearField));
-  const int year_for_days = year && *year >= kFirstYear && *year <= kLastYear ? *year : 2000;
-  const int days = days_in_month(year_for_days, data.month);
-  if (!day || *day < 1 || *day > days) {
-    return refused(kDayField, std::string(kDayRangeStart) + number_text(days) + ".");
+  const TypedDate date = read_date(value(kMonthField), value(kDayField), value(kYearField));
+  switch (date.refused) {
+    case TypedDate::Part::month:
+      return refused(kMonthField, date.message);
+    case TypedDate::Part::day:
+      return refused(kDayField, date.message);
+    case TypedDate::Part::year:
+      return refused(kYearField, date.message);
+    case TypedDate::Part::none:
+      break;
   }
-  data.day = *day;
-  if (!year || *year < kFirstYear || *year > kLastYear) return refused(kYearField, kYearRange);
-  data.year = *year;
+  data.month = date.month;
+  data.day = date.day;
+  data.year = date.year;
 
   const auto clock = clock_seconds(value(kTimeField));
   if (!clock) return refused(kTimeField, kTimeForm);

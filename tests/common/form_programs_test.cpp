@@ -13,7 +13,9 @@
 #include "five/five.h"
 #include "four/four.h"
 #include "gridly/gridly.h"
+#include "harmac/harmac.h"
 #include "markon/markon.h"
+#include "midsum/midsum.h"
 #include "nine/nine.h"
 #include "one/one.h"
 #include "perset/perset.h"
@@ -65,6 +67,8 @@ const FormProgram kFormPrograms[] = {
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
     {"THREE",  run_three,  {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"WEIGHT", run_weight, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"MIDSUM", run_midsum, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"HARMAC", run_harmac, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
 };
 // clang-format on
 

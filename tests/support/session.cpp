@@ -91,4 +91,21 @@ std::string Session::screen_dump() const {
   return all;
 }
 
+void ScreenShots::take() {
+  session_.backend().type_action([this] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= platform::kRows; ++row) rows.push_back(session_.row(row));
+    shots_.push_back(rows);
+  });
+}
+
+const std::string& ScreenShots::row(std::size_t index, int row) const {
+  return shots_.at(index).at(static_cast<std::size_t>(row - 1));
+}
+
+std::string ScreenShots::text(std::size_t index, int row, int column, int length) const {
+  return this->row(index, row)
+      .substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
 }  // namespace quor::testing

@@ -59,4 +59,24 @@ class Session {
   platform::HeadlessBackend backend_;
 };
 
+// Screens as they stood when the script reached given points of it, for a
+// session that runs on past them (a page before the next, a question
+// before its answer).
+class ScreenShots {
+ public:
+  explicit ScreenShots(Session& session) : session_(session) {}
+  // At this point of the script, the screen is kept.
+  void take();
+  std::size_t size() const { return shots_.size(); }
+  // Row `row` (1-based) of shot `index`, as Session::row gives it.
+  const std::string& row(std::size_t index, int row) const;
+  // Text of `length` cells from (row, column), 1-based.
+  std::string text(std::size_t index, int row, int column, int length) const;
+  const std::vector<std::string>& rows(std::size_t index) const { return shots_.at(index); }
+
+ private:
+  Session& session_;
+  std::vector<std::vector<std::string>> shots_;
+};
+
 }  // namespace quor::testing

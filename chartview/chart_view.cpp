@@ -1,0 +1,183 @@
+#include "chartview/chart_view.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "common/lookup.h"
+#include "housegrid/house_grid.h"
+#include "lib/console.h"
+#include "lib/picture.h"
+#include "lib/sign.h"
+#include "lib/window.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int kHeadingRow = 2, kHeadingColumn = 4;
+constexpr std::string_view kNumberPicture = "Chart #####: ";
+constexpr std::string_view kBirthPicture =
+    "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
+constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
+
+// The placements' box: interior rows 7-17, columns 4-77; its bar of column
+// headings on the blank border above, the rules on its first two rows, the
+// entries from row 9 in three columns.
+constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
+constexpr int kEntryRow = 9;
+constexpr int kEntryColumn = 6;
+constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
+
+// The cusps' box: interior rows 20-21, its bar on row 19.
+constexpr int kCuspTop = 20, kCuspBottom = 21;
+constexpr int kCuspColumn = 6;
+constexpr std::string_view kCuspTitle = "House Cusps";
+constexpr std::string_view kCuspPicture = "##: \\    \\";
+constexpr std::string_view kCuspGap = "  ";
+constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
+
+constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
+
+// Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
+// means absent.
+std::span<const float> stored_cusps(const ChartRecord& chart) {
+  return std::span<const float>(chart.Placement).subspan(kFirstCusp, 6);
+}
+bool is_stored(float longitude) { return longitude > 0; }
+
+std::string joined(const std::vector<std::string>& texts, std::string_view gap) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += gap;
+    line += text;
+  }
+  return remove_trailing_blanks(line);
+}
+
+// A printed line keeps the columns of the screen.
+std::string column_gap(const ChartView& view) {
+  const std::size_t width = std::min<std::size_t>(view.column_heading.size(), kEntrySpacing);
+  return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
+}
+
+// Where the three columns start: from column 6, or further left for
+// entries so wide that the third would pass the box.
+std::array<int, 3> entry_columns(const ChartView& view) {
+  const int width = static_cast<int>(view.column_heading.size());
+  const int first =
+      std::max(kListLeft, std::min(kEntryColumn, kListRight + 1 - 2 * kEntrySpacing - width));
+  return {first, first + kEntrySpacing, first + 2 * kEntrySpacing};
+}
+
+// A bar in 6 on 0 on the blank border above a box interior, spanning the
+// box with its border.
+void draw_bar(int top, std::string_view text_at_columns, int text_column) {
+  const int bar_column = kListLeft - 1;
+  std::string bar(static_cast<std::size_t>(kListRight - kListLeft + 3), ' ');
+  bar.replace(static_cast<std::size_t>(text_column - bar_column), text_at_columns.size(),
+              text_at_columns);
+  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+}
+
+}  // namespace
+
+std::string chart_number_lead(int number) { return print_using(kNumberPicture, {number}); }
+
+std::string birth_line(const ChartRecord& chart) {
+  return print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
+                                     chart.Longitude, chart.Latitude});
+}
+
+std::string kind_line(const ChartRecord& chart) {
+  return remove_trailing_blanks(print_using(
+      kKindPicture,
+      {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem}));
+}
+
+bool has_house_cusps(const ChartRecord& chart) {
+  return std::ranges::any_of(stored_cusps(chart), is_stored);
+}
+
+std::vector<std::string> cusp_lines(const ChartRecord& chart) {
+  if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
+  const HouseCusps cusps = chart_cusps(chart);
+  std::vector<std::string> lines;
+  for (int first : {1, 7}) {
+    std::vector<std::string> texts;
+    for (int house = first; house < first + 6; ++house) {
+      // A cusp the chart does not hold (nor its opposite) is left blank.
+      const int stored = kFirstCusp + (house - 1) % 6;
+      const bool present = chart.Placement[static_cast<std::size_t>(stored)] > 0;
+      texts.push_back(print_using(kCuspPicture, {house, present ? sign_of(cusps[house]) : ""}));
+    }
+    lines.push_back(joined(texts, kCuspGap));
+  }
+  return lines;
+}
+
+bool has_column_entry(int placement) {
+  return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
+}
+
+std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries) {
+  const std::size_t rows = (entries.size() + 2) / 3;
+  std::vector<std::vector<std::string>> texts(rows);
+  for (std::size_t i = 0; i < entries.size(); ++i) texts[i % rows].push_back(entries[i]);
+  return texts;
+}
+
+void draw_chart_view(const ChartView& view) {
+  show_cursor(false);
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+
+  FASTPRT(view.lead, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
+  const int label_column = kHeadingColumn + static_cast<int>(view.lead.size());
+  FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
+  FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
+          attribute_of(15, 1));
+  FASTPRT(view.birth, kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(view.kind, kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+
+  MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
+  const std::array<int, 3> columns = entry_columns(view);
+  std::string headings(static_cast<std::size_t>(kListRight - columns[0] + 1), ' ');
+  for (const int column : columns) {
+    headings.replace(static_cast<std::size_t>(column - columns[0]), view.column_heading.size(),
+                     view.column_heading);
+  }
+  draw_bar(kListTop, remove_trailing_blanks(headings), columns[0]);
+  const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
+  FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
+  FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
+
+  const std::vector<std::vector<std::string>> rows = entry_rows(view.entries);
+  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), columns[column],
+              attribute_of(0, 3));
+    }
+  }
+
+  MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
+  draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
+  for (std::size_t line = 0; line < view.cusps.size(); ++line) {
+    FASTPRT(view.cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
+  }
+}
+
+std::vector<std::string> chart_view_lines(const ChartView& view) {
+  std::vector<std::string> lines{remove_trailing_blanks(view.lead + view.label + view.tail),
+                                 view.birth, view.kind, ""};
+  const std::string gap = column_gap(view);
+  lines.push_back(joined({view.column_heading, view.column_heading, view.column_heading}, gap));
+  for (const std::vector<std::string>& row : entry_rows(view.entries))
+    lines.push_back(joined(row, gap));
+  lines.emplace_back();
+  lines.emplace_back(kCuspTitle);
+  lines.insert(lines.end(), view.cusps.begin(), view.cusps.end());
+  return lines;
+}
+
+}  // namespace quor
