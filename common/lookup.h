@@ -12,15 +12,25 @@
 
 namespace quor {
 
+// A chart number asked for at processing start, and the form field that
+// holds it (0: none named).
+struct ChartRequest {
+  ChartRequest(int number, int field = 0) : number(number), field(field) {}
+  int number;
+  int field;
+};
+
 // The table named on the form (the profile's table field), opened for
 // processing (files closed first). A missing or empty table, or a
 // requested chart number beyond the count, shows the profile's message,
-// closes the table, goes on at the profile's field and gives nothing;
-// else the open table, whose charts 1..count the caller reads. Chart
-// numbers below 1 are the caller's own test (the programs order it
-// differently).
+// closes the table, goes on at the profile's field (kFieldOfTheChart: the
+// field of the first number beyond the count) and gives nothing; else the
+// open table, whose charts 1..count the caller reads. Chart numbers below
+// 1 are the caller's own test (the programs order it differently).
+//
+//   open_table_for_process(state, {{one, kChartOneField}, {two, kChartTwoField}});
 std::optional<DataTable> open_table_for_process(ProgramState& state,
-                                                std::initializer_list<int> chart_numbers);
+                                                std::initializer_list<ChartRequest> charts);
 
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The

@@ -104,6 +104,7 @@ constexpr ProgramProfile kProfile{
             [](int count, std::string_view file_name, std::string_view) {
               return beyond_count_text(count, file_name);
             },
+        .after_beyond_count = {.field = kFieldOfTheChart},
         .fragment_target =
             [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
         .dialog_rules = {.space_is_text = false},
@@ -159,7 +160,8 @@ Next process(ProgramState& state, int, const std::string&) {
   }
   if (!printer_check_at_process(state)) return kGoOn;
   const bool printing = form.value(kPrinterField) == "Y";
-  std::optional<DataTable> table = open_table_for_process(state, {chart_one, chart_two});
+  std::optional<DataTable> table = open_table_for_process(
+      state, {{chart_one, kChartOneField}, {chart_two, kChartTwoField}});
   if (!table) return kGoOn;
 
   const std::optional<ChartRecord> one = ReadChart(*table, chart_one);

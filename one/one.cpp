@@ -107,9 +107,9 @@ constexpr ProgramProfile kProfile{
         {
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
+            .after_empty_table = {.field = kTableField},
             .beyond_count_message = beyond_count,
-            .after_beyond_count = {.redraw_current = true},
+            .after_beyond_count = {.field = kFieldOfTheChart},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
             .dialog_rules = {.space_is_text = false},
@@ -374,7 +374,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   const std::optional<ChartRecord> chart = ReadChart(*table, number);
   CloseTable(*table);

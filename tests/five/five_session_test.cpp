@@ -93,8 +93,9 @@ TEST_F(FiveSessionTest, ChecksAtProcessingStart) {
       // The printer is checked before the table, which does not exist here.
       {"printer not ready", "1||NOTABLE|Y|", false, "Printer Does Not Report Ready.", 16},
       {"no such table", "1||NOTABLE|", true, "That Data Table Is Empty Or Not Found.", 14},
-      {"chart beyond the count", "3|", true, "There Are Only 2 Charts in Table DEMO.DAT", 12},
-      {"chart two beyond the count", "1|7|", true, "There Are Only 2 Charts in Table DEMO.DAT", 14},
+      // The field that holds the number beyond the count becomes current.
+      {"chart beyond the count", "3|", true, "There Are Only 2 Charts in Table DEMO.DAT", 10},
+      {"chart two beyond the count", "1|7|", true, "There Are Only 2 Charts in Table DEMO.DAT", 12},
   };
   // Run once to the message box, and once more past it to the form.
   for (const Case& c : kCases) {

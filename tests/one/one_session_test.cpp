@@ -156,6 +156,17 @@ TEST_F(OneSession, AFailedTableCheckMakesTheTableFieldCurrent) {
   EXPECT_FALSE(session.has_file("NOPE.DAT"));
 }
 
+TEST_F(OneSession, AChartBeyondTheCountMakesTheNumberFieldCurrent) {
+  machine().type_text("17");
+  machine().type(keys::Enter);  // on to the table field
+  machine().type(keys::F1);
+  machine().type("x");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.attribute(10, 20), 0x3f);
+  EXPECT_EQ(session.attribute(13, 17), 0x30);
+  EXPECT_EQ(machine().cursor_row(), 10);
+}
+
 TEST_F(OneSession, ADemoChartIsDisplayed) {
   show_chart("2");
   EXPECT_EQ(run().why, Why::script_exhausted);
