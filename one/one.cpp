@@ -1,6 +1,7 @@
 #include "one/one.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
+#include "common/time_texts.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
@@ -121,10 +123,14 @@ constexpr ProgramProfile kProfile{
 // --- The display ---------------------------------------------------------------
 
 constexpr int kHeadingRow = 2, kHeadingColumn = 4;
-constexpr std::string_view kNumberPicture = "Chart #####: ";
-constexpr std::string_view kBirthPicture =
-    "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
-constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
+constexpr std::string_view kNumberLead = "Chart ", kNumberEnd = ": ";
+constexpr int kNumberWidth = 5;
+constexpr std::string_view kDatePicture = "Date: ##/##/####";
+constexpr std::string_view kTimeLead = "   Time: ", kZoneLead = "   Zone: ";
+// A stored time or zone no clock shows (a damaged record) as its number.
+constexpr std::string_view kTimePicture = "##.##", kZonePicture = "###.##";
+constexpr std::string_view kPlaceAndKindPicture =
+    "Long: ####.##   Lat: ###.##   Type: \\          \\ !   Houses: \\             \\";
 
 // The placements' box: interior rows 7-17, columns 4-77; its bar of column
 // headings on the blank border above, the rules on its first two rows, the
@@ -146,6 +152,9 @@ constexpr std::string_view kCuspTitle = "House Cusps";
 constexpr std::string_view kCuspPicture = "##: \\    \\";
 constexpr std::string_view kCuspGap = "  ";
 constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
+// A chart calculated with the cusps switched off holds the Ascendant alone.
+constexpr std::string_view kCuspsNotCalculated = "House Cusps Were Not Calculated For This Chart.";
+constexpr std::string_view kAscendantLead = "Ascendant: ";
 
 // The display's keys: F2 starts the program over, F9 prints, F10 shells;
 // every other key is refused.
@@ -173,6 +182,26 @@ bool is_stored(float longitude) { return longitude > 0; }
 
 bool listed(int placement) {
   return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
+}
+
+// "Chart     2: ", a number of more than five digits in full.
+std::string number_heading(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < kNumberWidth) digits.insert(0, kNumberWidth - digits.size(), ' ');
+  return std::string(kNumberLead) + digits + std::string(kNumberEnd);
+}
+
+// The local time in decimal hours as the clock showed it: 9:15:45.
+std::string time_text(float hours) {
+  if (!(hours >= 0 && hours <= 24)) return print_using(kTimePicture, {hours});
+  const std::string text = clock_text(static_cast<int>(std::lround(hours * 3600.0)));
+  return text[0] == '0' ? text.substr(1) : text;
+}
+
+// The zone in hours West as words: "5h30m East".
+std::string zone_text(float hours_west) {
+  if (!(std::fabs(hours_west) <= 24)) return print_using(kZonePicture, {hours_west});
+  return zone_words(hours_west);
 }
 
 // A printed line keeps the columns of the screen.
@@ -228,12 +257,12 @@ bool has_house_cusps(const ChartRecord& chart) {
 
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
   return {
-      remove_trailing_blanks(print_using(kNumberPicture, {number}) + chart.Name),
-      print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
-                                  chart.Longitude, chart.Latitude}),
+      remove_trailing_blanks(number_heading(number) + chart.Name),
+      print_using(kDatePicture, {chart.Month, chart.Day, chart.Year}) + std::string(kTimeLead) +
+          time_text(chart.Time) + std::string(kZoneLead) + zone_text(chart.Zone),
       remove_trailing_blanks(print_using(
-          kKindPicture,
-          {chart_type_word(chart.ChartType), chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem})),
+          kPlaceAndKindPicture, {chart.Longitude, chart.Latitude, chart_type_word(chart.ChartType),
+                                 chart.Aux2 != 0 ? "S" : "T", chart.HouseSystem})),
   };
 }
 
@@ -267,15 +296,18 @@ std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart) {
 
 std::vector<std::string> cusp_lines(const ChartRecord& chart) {
   if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
+  if (!has_all_house_cusps(chart)) {
+    std::vector<std::string> lines = {std::string(kCuspsNotCalculated)};
+    const float ascendant = chart.Placement[kFirstCusp];
+    if (is_stored(ascendant)) lines.push_back(std::string(kAscendantLead) + sign_of(ascendant));
+    return lines;
+  }
   const HouseCusps cusps = chart_cusps(chart);
   std::vector<std::string> lines;
   for (int first : {1, 7}) {
     std::vector<std::string> texts;
     for (int house = first; house < first + 6; ++house) {
-      // A cusp the chart does not hold (nor its opposite) is left blank.
-      const int stored = kFirstCusp + (house - 1) % 6;
-      const bool present = chart.Placement[static_cast<std::size_t>(stored)] > 0;
-      texts.push_back(print_using(kCuspPicture, {house, present ? sign_of(cusps[house]) : ""}));
+      texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
     }
     lines.push_back(joined(texts, kCuspGap));
   }
@@ -287,7 +319,7 @@ void draw_chart_display(int number, const ChartRecord& chart) {
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
 
   const std::array<std::string, 3> heading = heading_lines(number, chart);
-  const std::string number_text = print_using(kNumberPicture, {number});
+  const std::string number_text = number_heading(number);
   FASTPRT(number_text, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
   FASTPRT(remove_trailing_blanks(chart.Name), kHeadingRow,
           kHeadingColumn + static_cast<int>(number_text.size()), attribute_of(14, 1));

@@ -30,8 +30,9 @@ bool has_house_cusps(const ChartRecord& chart);
 bool has_all_house_cusps(const ChartRecord& chart);
 
 // The texts of the display, one line each, without trailing blanks.
-// Heading: the chart number and label; date, time, zone, longitude and
-// latitude; chart type, "T" or "S", house system.
+// Heading: the chart number and label; date, local time (9:15:45) and zone
+// in words (5h30m East); longitude, latitude, chart type, "T" or "S",
+// house system.
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart);
 // One entry: abbreviation, "###.##", sign notation, "R" or a blank and,
 // when the chart has cusps, its house.
@@ -41,8 +42,9 @@ std::string column_heading(bool houses);
 // The entries in three columns, filled top to bottom: row r holds the
 // texts of that row, left to right.
 std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart);
-// Cusps 1 to 6, and below them 7 to 12, a cusp the chart lacks left
-// blank; or the one line that says the chart has none.
+// Cusps 1 to 6, and below them 7 to 12; or the line that says the chart
+// has none, or that its cusps were not calculated (with the Ascendant,
+// when it holds one).
 std::vector<std::string> cusp_lines(const ChartRecord& chart);
 
 // Draws the display of chart `number` over the whole screen.

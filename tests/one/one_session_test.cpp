@@ -178,6 +178,15 @@ TEST_F(OneSession, ADemoChartIsDisplayed) {
   EXPECT_TRUE(machine().printer_jobs().empty());
 }
 
+// Chart 4 was born at 9:15:45 in Paris, an hour East: the stored 9.2625
+// hours are shown as the clock showed them, the zone in words.
+TEST_F(OneSession, TheTimeAndZoneReadAsTheClockAndTheZone) {
+  show_chart("4");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(3, 4, 51), "Date:  2/14/1965   Time: 9:15:45   Zone: 1h00m East");
+  EXPECT_EQ(session.text(4, 4, 27), "Long:   -2.20   Lat:  48.52");
+}
+
 TEST_F(OneSession, DisplayKeys) {
   // F10 gives the shell and the display back; other keys sound the error;
   // F2 starts over with the form's start values.
