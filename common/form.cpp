@@ -62,7 +62,8 @@ void show_prompt(const Form& form, int field) {
 
 void show_value(const Form& form, int field) {
   const FieldState& state = form.state(field);
-  const std::string text = value_text(form.fields[static_cast<std::size_t>(field - 1)], state.value);
+  const std::string text =
+      value_text(form.fields[static_cast<std::size_t>(field - 1)], state.value);
   const int width = static_cast<int>(text.size());
   if (state.shown_width > width) {
     LOCATE(state.row, state.column, false);

@@ -296,8 +296,10 @@ TEST_F(LookupTest, TheFieldLeftAfterAFailedOpeningShowsItsStoredValue) {
     int current;  // afterwards
   };
   const Case cases[] = {
-      {Module::picton, true, 1}, {Module::eight, true, 2},
-      {Module::picton, false, 3}, {Module::eight, false, 3},
+      {Module::picton, true, 1},
+      {Module::eight, true, 2},
+      {Module::picton, false, 3},
+      {Module::eight, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module == Module::picton ? "PICTON" : "EIGHT") +
@@ -316,8 +318,7 @@ TEST_F(LookupTest, TheFieldLeftAfterAFailedOpeningShowsItsStoredValue) {
     EXPECT_EQ(form().current, c.current);
     const FieldState& two = form().state(2);
     EXPECT_EQ(session_.text(two.row, two.column, static_cast<int>(shown.size())), shown);
-    EXPECT_EQ(session_.attribute(two.row, form().fields[1].column),
-              c.current == 2 ? 0x3F : 0x30);
+    EXPECT_EQ(session_.attribute(two.row, form().fields[1].column), c.current == 2 ? 0x3F : 0x30);
   }
 }
 

@@ -1,5 +1,3 @@
-#include "common/printer_dialogs.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/printer_dialogs.h"
 #include "lib/open_files.h"
 #include "lib/sound.h"
 #include "tests/common/analysis_support.h"

@@ -125,8 +125,8 @@ TEST(ChartHeading, ShowsTheRecordAsStored) {
         Case{"x", "Harmonic    "}, Case{" ", "Harmonic    "}}) {
     chart.ChartType = c.type;
     chart.Aux2 = 0;
-    EXPECT_EQ(heading_lines(1, chart)[2],
-              std::string("Long:  -74.00   Lat: -40.43   Type: ") + c.word + " T   Houses: Placidus")
+    EXPECT_EQ(heading_lines(1, chart)[2], std::string("Long:  -74.00   Lat: -40.43   Type: ") +
+                                              c.word + " T   Houses: Placidus")
         << c.type;
   }
 }
