@@ -1,8 +1,8 @@
 #include "common/config.h"
 
-#include "lib/files.h"
 #include "lib/sign.h"
 #include "lib/video.h"
+#include "lib/files.h"
 
 namespace quor {
 
@@ -42,7 +42,9 @@ ConfigRecord parse_config(std::string_view bytes, ConfigStrip strip) {
   return config;
 }
 
-ConfigRecord read_config(ConfigStrip strip) { return parse_config(read_record(), strip); }
+ConfigRecord read_config(ConfigStrip strip) {
+  return parse_config(read_record(), strip);
+}
 
 Settings read_settings(ConfigStrip strip) {
   Settings settings;

@@ -5,9 +5,9 @@
 
 #include "common/module.h"
 #include "common/texts.h"
+#include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/machine.h"
-#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/window.h"
 

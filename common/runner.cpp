@@ -11,9 +11,9 @@ namespace {
 // The form's moves, taken when the program's own table has no entry for
 // the key.
 constexpr KeyAction kFormMoves[] = {
-    {keys::Enter, store_and_next},        {keys::Tab, store_and_next},
-    {keys::Down, store_and_next},         {keys::Right, store_and_next},
-    {keys::Up, store_and_previous},       {keys::Left, store_and_previous},
+    {keys::Enter, store_and_next},         {keys::Tab, store_and_next},
+    {keys::Down, store_and_next},          {keys::Right, store_and_next},
+    {keys::Up, store_and_previous},        {keys::Left, store_and_previous},
     {keys::ShiftTab, store_and_previous},
 };
 

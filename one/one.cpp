@@ -15,13 +15,13 @@
 #include "common/runner.h"
 #include "common/texts.h"
 #include "common/time_texts.h"
-#include "housegrid/house_grid.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/sign.h"
 #include "lib/window.h"
+#include "housegrid/house_grid.h"
 
 namespace quor {
 

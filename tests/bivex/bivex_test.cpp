@@ -75,9 +75,10 @@ std::unique_ptr<Session> session_after(const std::vector<TestChart>& charts,
                                        const std::vector<Key>& keys,
                                        std::uint8_t printer_status = platform::kPrinterReady,
                                        int video_mode = 3, char sound = 'N') {
-  return testing::grid_session(
-      run_bivex, "DEMO", charts, keys,
-      {.printer_status = printer_status, .video_mode = video_mode, .sound = sound});
+  return testing::grid_session(run_bivex, "DEMO", charts, keys,
+                               {.printer_status = printer_status,
+                                .video_mode = video_mode,
+                                .sound = sound});
 }
 
 // A session that stops while a help window is still open: once the script

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/console.h"
 #include "lib/open_files.h"
+#include "lib/console.h"
 #include "lib/sound.h"
 #include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
@@ -402,10 +402,9 @@ class EditorRulesTest : public ::testing::Test {
 // unknown characters are ignored.
 EditRules list_rules() {
   return {
-      .characters =
-          [](unsigned char code, std::string_view) {
-            return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
-          },
+      .characters = [](unsigned char code, std::string_view) {
+        return code >= 48 && code <= 92 ? KeyVerdict::accept : KeyVerdict::ignore;
+      },
       .space_is_text = false,
       .ignore_control_codes = true,
       .when_full = KeyVerdict::beep,
@@ -418,8 +417,9 @@ const std::vector<Key> kListKeys = {keys::Enter, keys::CtrlD, keys::F3, keys::F4
 
 TEST_F(EditorRulesTest, ListProgramRules) {
   using namespace keys;
-  Outcome out = edit({"\x01", F5, "-", "a", "[", "\\", "1", "2", "3", "4", "5", "6", "-", Enter},
-                     list_rules(), kListKeys);
+  Outcome out = edit(
+      {"\x01", F5, "-", "a", "[", "\\", "1", "2", "3", "4", "5", "6", "-", Enter}, list_rules(),
+      kListKeys);
   EXPECT_EQ(out.key, Enter);
   EXPECT_EQ(out.entry, "A[\\12345");
   // Two keys after the entry was full: two standard beeps, nothing else.
@@ -433,8 +433,9 @@ TEST_F(EditorRulesTest, ListProgramRules) {
 }
 
 TEST_F(EditorRulesTest, RewriteBackspaceLeavesTheRestOfTheField) {
-  ASSERT_EQ(edit({"A", "B", "C", keys::Backspace, "D", keys::Enter}, list_rules(), kListKeys).entry,
-            "ABD");
+  ASSERT_EQ(
+      edit({"A", "B", "C", keys::Backspace, "D", keys::Enter}, list_rules(), kListKeys).entry,
+      "ABD");
   EXPECT_EQ(session_.text(12, 31, 8), "ABD     ");
 }
 

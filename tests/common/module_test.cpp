@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gridly/profile.h"
-#include "lib/console.h"
 #include "lib/open_files.h"
+#include "lib/console.h"
 #include "lib/sound.h"
+#include "gridly/profile.h"
 #include "tests/common/analysis_support.h"
 #include "tests/support/session.h"
 
@@ -61,15 +61,11 @@ TEST(ModuleScreen, FrameWorkBoxTitleBarAndKeyBar) {
       {eight::kProfile,
        {{5, "\xBA" + std::string(31, ' ') + "Composite Chart    "},
         {24, "\xBA    F1 - Process   F2 - Exit   F3 - Find   F4  - Help   F10 - Shell To DOS  "}},
-       19,
-       12,
-       70},
+       19, 12, 70},
       {markon::kProfile,
        {{8, "\xBA" + std::string(29, ' ') + "Signified Charts         "},
         {23, "\xBA          F1 - Process   F2 - Exit   F3 - Find   F10 - Shell To DOS         "}},
-       16,
-       10,
-       70},
+       16, 10, 70},
   };
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.profile.screen.title);
@@ -169,11 +165,13 @@ TEST(MessageBox, ListProgramVariantIsLargerWithoutShadow) {
 const std::string_view kHelpLines[] = {"First help line", "Second help line"};
 
 // The help windows of the programs whose profiles live inside them.
-constexpr HelpWindowStyle kListHelp{
-    13, 15, 16, 66, 2, 10, 0, 0, "Help", HelpWindowStyle::Sounds::zout, 15};
-constexpr HelpWindowStyle kExportHelp{
-    12, 17, 14, 63, 2, 10, 0, 1, "", HelpWindowStyle::Sounds::zout, 15};
-const HelpWindowStyle& help_window_style(Module module) { return testing::profile_of(module).help; }
+constexpr HelpWindowStyle kListHelp{13, 15, 16, 66, 2, 10, 0, 0, "Help",
+                                    HelpWindowStyle::Sounds::zout, 15};
+constexpr HelpWindowStyle kExportHelp{12, 17, 14, 63, 2, 10, 0, 1, "",
+                                      HelpWindowStyle::Sounds::zout, 15};
+const HelpWindowStyle& help_window_style(Module module) {
+  return testing::profile_of(module).help;
+}
 
 struct HelpCase {
   const HelpWindowStyle& style;

@@ -1,3 +1,5 @@
+#include "common/printer_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "common/printer_dialogs.h"
 #include "lib/open_files.h"
 #include "lib/sound.h"
 #include "tests/common/analysis_support.h"

@@ -1,7 +1,8 @@
 // The house search: cusps from a chart and the house of a longitude.
+#include "housegrid/house_grid.h"
+
 #include <gtest/gtest.h>
 
-#include "housegrid/house_grid.h"
 #include "one/one.h"
 
 namespace quor {
