@@ -20,12 +20,14 @@ namespace quor {
 namespace {
 
 constexpr FormField kDefaultFields[kDefaultCount] = {
-    {7, 19, "Default Latitude: ", 6, "###.##"},  {9, 18, "Default Longitude: ", 7, "####.##"},
+    {7, 19, "Default Latitude: ", 6, "###.##"},
+    {9, 18, "Default Longitude: ", 7, "####.##"},
     // The zone as the chart calculation reads it: hours and minutes, or the
     // name of a zone of the zone database.
     {11, 18, "Default Time Zone: ", 30, "\\                            \\"},
     {13, 15, "Default House Number: ", 1, "!"},
-    {15, 15, "Default Asteroids YN: ", 1, "!"},  {17, 19, "Default Cusps YN: ", 1, "!"},
+    {15, 15, "Default Asteroids YN: ", 1, "!"},
+    {17, 19, "Default Cusps YN: ", 1, "!"},
     {19, 16, "Default Uranians YN: ", 1, "!"},
 };
 
@@ -60,9 +62,9 @@ constexpr std::string_view kLongitudeHelp[] = {
     "Please read the documentation.",
 };
 constexpr std::string_view kZoneHelp[] = {
-    "The Default Time Zone in hours and", "minutes, HH.MM, from -14.00 to 14.00",
+    "The Default Time Zone in hours and",   "minutes, HH.MM, from -14.00 to 14.00",
     "West of Greenwich: New York 5, India", "-5.30 (East is negative). Or a zone",
-    "name such as EUROPE/LONDON, whose", "offset with daylight saving is found",
+    "name such as EUROPE/LONDON, whose",    "offset with daylight saving is found",
     "when each chart is calculated.",
 };
 constexpr std::string_view kHouseHelp[] = {
