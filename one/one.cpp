@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "aspects/angle_search.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
@@ -22,6 +23,7 @@
 #include "lib/sign.h"
 #include "lib/window.h"
 #include "housegrid/house_grid.h"
+#include "wheel/wheel.h"
 
 namespace quor {
 
@@ -156,20 +158,34 @@ constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 constexpr std::string_view kCuspsNotCalculated = "House Cusps Were Not Calculated For This Chart.";
 constexpr std::string_view kAscendantLead = "Ascendant: ";
 
-// The display's keys: F2 starts the program over, F9 prints, F10 shells;
-// every other key is refused.
+// The display's keys: F2 starts the program over, F8 writes the wheel, F9
+// prints, F10 shells; every other key is refused.
 struct ChartShown {
   int number = 0;
   ChartRecord chart;
+  std::string table;  // the table's name as typed
 };
+ResultNext write_wheel(ProgramState& program, ChartShown& shown);
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown);
 constexpr ResultKey<ChartShown> kDisplayKeys[] = {
     {keys::F2, {"F2 ", "- New Chart   "}, leave_result},
+    {keys::F8, {"F8 ", "- Wheel   "}, write_wheel},
     {keys::F9, {"F9 ", "- Printer   "}, print_shown_chart},
     {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell},
 };
 constexpr ResultScreen<ChartShown> kDisplayScreen{
-    .keys = kDisplayKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::refuse};
+    .keys = kDisplayKeys, .bar = {.row = 24, .column = 9}, .unlisted = UnlistedKey::refuse};
+
+// The wheel's files, named after the table and the chart: where they went,
+// or the one that could not be written.
+constexpr std::string_view kWheelWrittenLead = "The Wheel Is In ", kWheelWrittenAnd = " And ",
+                           kWheelWrittenEnd = " In This Directory.";
+constexpr std::string_view kWheelNotWrittenLead = "The Wheel Could Not Be Written In ";
+// The aspects drawn: the major ones (conjunction to sextile, the first five
+// of the orb table) among the planets, the node and the angles, as FIVE
+// lists them by default, with the orbs of orbs.def.
+constexpr int kMajorAspects = 5;
+constexpr AspectPoints kWheelPoints = AspectPoints::planets;
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
@@ -389,6 +405,32 @@ void print_chart(int number, const ChartRecord& chart) {
   end_print_job();
 }
 
+std::vector<wheel::WheelAspect> major_aspects(const ChartRecord& chart) {
+  std::vector<wheel::WheelAspect> lines;
+  for (const AspectFound& found : find_aspects(chart, load_orbs(), kWheelPoints)) {
+    if (found.aspect >= kMajorAspects) continue;
+    lines.push_back({found.first, found.second, static_cast<wheel::AspectKind>(found.aspect)});
+  }
+  return lines;
+}
+
+ResultNext write_wheel(ProgramState& program, ChartShown& shown) {
+  const wheel::WheelFiles files =
+      wheel::write_wheel_files(shown.chart, major_aspects(shown.chart),
+                               wheel::wheel_file_stem(shown.table, shown.number));
+  if (files.reason.empty()) {
+    message_box(std::string(kWheelWrittenLead) + files.svg + std::string(kWheelWrittenAnd) +
+                    files.pdf + std::string(kWheelWrittenEnd),
+                program.buffer);
+  } else {
+    // The SVG is written first; a reason naming the PDF means the SVG went.
+    const bool pdf = files.reason.find(files.pdf) != std::string::npos;
+    message_box(std::string(kWheelNotWrittenLead) + (pdf ? files.pdf : files.svg) + ".",
+                program.buffer);
+  }
+  return ResultNext::stay;
+}
+
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
   if (printer_ready(kPrinterNotReady, program.buffer)) {
     print_chart(shown.number, shown.chart);
@@ -416,7 +458,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
   }
   draw_chart_display(number, *chart);
   if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
-  ChartShown shown{number, *chart};
+  ChartShown shown{number, *chart, program.form.value(kTableField)};
   run_result_keys(kDisplayScreen, program, shown);
   return kDone;
 }

@@ -68,7 +68,8 @@ class Key {
 // The keys the programs name, defined once.
 namespace keys {
 inline constexpr Key F1 = Key::extended(59), F2 = Key::extended(60), F3 = Key::extended(61),
-                     F4 = Key::extended(62), F5 = Key::extended(63), F9 = Key::extended(67),
+                     F4 = Key::extended(62), F5 = Key::extended(63), F8 = Key::extended(66),
+                     F9 = Key::extended(67),
                      F10 = Key::extended(68), Up = Key::extended(72), Down = Key::extended(80),
                      Left = Key::extended(75), Right = Key::extended(77),
                      Home = Key::extended(71), End = Key::extended(79),

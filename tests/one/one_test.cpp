@@ -199,9 +199,9 @@ TEST_F(DisplayTest, ScreenShowsHeadingPlacementsAndCuspsInTheSuiteColours) {
             " 1: 10AR00   2: 10TA00   3: 10GE00   4: 10CA00   5: 10LE00   6: 10VI00");
   EXPECT_EQ(at(21, 6, 70),
             " 7: 10LI00   8: 10SC00   9: 10SA00  10: 10CP00  11: 10AQ00  12: 10PI00");
-  EXPECT_EQ(at(24, 16, 50), "F2 - New Chart   F9 - Printer   F10 - Shell To DOS");
-  EXPECT_EQ(session.attribute(24, 16), 0x1e);
-  EXPECT_EQ(session.attribute(24, 19), 0x1f);
+  EXPECT_EQ(at(24, 9, 63), "F2 - New Chart   F8 - Wheel   F9 - Printer   F10 - Shell To DOS");
+  EXPECT_EQ(session.attribute(24, 9), 0x1e);
+  EXPECT_EQ(session.attribute(24, 12), 0x1f);
   EXPECT_FALSE(session.backend().cursor_visible());
 }
 
