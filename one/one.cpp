@@ -415,9 +415,8 @@ std::vector<wheel::WheelAspect> major_aspects(const ChartRecord& chart) {
 }
 
 ResultNext write_wheel(ProgramState& program, ChartShown& shown) {
-  const wheel::WheelFiles files =
-      wheel::write_wheel_files(shown.chart, major_aspects(shown.chart),
-                               wheel::wheel_file_stem(shown.table, shown.number));
+  const wheel::WheelFiles files = wheel::write_wheel_files(
+      shown.chart, major_aspects(shown.chart), wheel::wheel_file_stem(shown.table, shown.number));
   if (files.reason.empty()) {
     message_box(std::string(kWheelWrittenLead) + files.svg + std::string(kWheelWrittenAnd) +
                     files.pdf + std::string(kWheelWrittenEnd),

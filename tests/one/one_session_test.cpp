@@ -228,8 +228,7 @@ TEST_F(OneSession, F8WritesTheWheelAndSaysWhere) {
   show_chart("1");
   machine().type(keys::F8);
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(session.text(12, 8, 60),
-            "The Wheel Is In DEMO-1.SVG And DEMO-1.PDF In This Directory.")
+  EXPECT_EQ(session.text(12, 8, 60), "The Wheel Is In DEMO-1.SVG And DEMO-1.PDF In This Directory.")
       << session.screen_dump();
   const std::string svg = session.read_file("DEMO-1.SVG");
   const std::string pdf = session.read_file("DEMO-1.PDF");
