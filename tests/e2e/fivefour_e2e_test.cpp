@@ -153,7 +153,8 @@ TEST(FiveFourEndToEnd, PointsChartsBeyondTheCountAndARefusedOrb) {
   tmux.send_key("Enter");
   ASSERT_TRUE(tmux.wait_for_text("The Orb Must Be A Number From 0 To 15.")) << tmux.screen();
   tmux.send_key("Enter");
-  ASSERT_TRUE(tmux.wait_for([&] { return tmux.screen().find("The Orb Must") == std::string::npos; }));
+  ASSERT_TRUE(
+      tmux.wait_for([&] { return tmux.screen().find("The Orb Must") == std::string::npos; }));
   ASSERT_TRUE(tmux.wait_until_still());
   EXPECT_EQ(tmux.text(8, 32, 22), "Conjunction Orb: 16   ");
   EXPECT_EQ(tmux.cursor().row, 8);

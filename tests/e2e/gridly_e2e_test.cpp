@@ -145,13 +145,11 @@ TEST(GridlyEndToEnd, TurningToPageOneLeavesNoHighlightBehind) {
   tmux.send_key("NPage");
   ASSERT_TRUE(tmux.wait_for_text("[Page 2 Of 7]")) << tmux.screen();
   tmux.send_key("Left");
-  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(4, 77).attribute() == 0x5F; }))
-      << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(4, 77).attribute() == 0x5F; })) << tmux.screen();
   tmux.send_key("PPage");
   ASSERT_TRUE(tmux.wait_for_text("[Page 1 Of 7]")) << tmux.screen();
   tmux.send_key("Down");
-  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(5, 61).attribute() == 0x5F; }))
-      << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(5, 61).attribute() == 0x5F; })) << tmux.screen();
   for (int column = 3; column <= 78; ++column) {
     EXPECT_EQ(tmux.cell(4, column).attribute(), 0x1F) << column;
   }

@@ -75,7 +75,8 @@ TEST_F(OneEndToEnd, DemoChartOneDrawnAsAWheel) {
   EXPECT_NE(dir.read_file("DEMO-1.SVG").find("<svg"), std::string::npos);
   EXPECT_EQ(dir.read_file("DEMO-1.PDF").substr(0, 5), "%PDF-");
   tmux.send_key("Enter");
-  ASSERT_TRUE(tmux.wait_for([&] { return tmux.screen().find("The Wheel Is In") == std::string::npos; }));
+  ASSERT_TRUE(
+      tmux.wait_for([&] { return tmux.screen().find("The Wheel Is In") == std::string::npos; }));
   EXPECT_EQ(tmux.text(2, 4, 13), "Chart     1: ");
 }
 
