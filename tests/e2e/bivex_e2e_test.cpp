@@ -67,19 +67,30 @@ TEST(BivexEndToEnd, DemoChartsBothDisplaysAndAPrintedReport) {
   EXPECT_FALSE(tmux.dead());
 }
 
+// BIVEX alone on the demo set-up.
+class BivexForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = dir.add_demo({"BIVEX.EXE"}); !missing.empty()) {
+      GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+    }
+  }
+  // Charts 1 and 2 typed into the form of the table named `table`.
+  static void type_charts(const TmuxSession& tmux, const std::string& table) {
+    ASSERT_TRUE(tmux.wait_for_text("Data Table Name: " + table)) << tmux.screen();
+    for (const char* number : {"1", "2"}) {
+      tmux.send_text(number);
+      tmux.send_key("Enter");
+    }
+  }
+  WorkDirectory dir;
+};
+
 // After a failed table check only the table field is lit, and chart one's
 // field shows the number F1 used, not the digit typed into it since.
-TEST(BivexEndToEnd, AFailedTableCheckLightsOnlyTheTableField) {
-  WorkDirectory dir;
-  if (const std::string missing = dir.add_demo({"BIVEX.EXE"}); !missing.empty()) {
-    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
-  }
+TEST_F(BivexForm, AFailedTableCheckLightsOnlyTheTableField) {
   TmuxSession tmux(dir.path(), "./BIVEX.EXE");
-  ASSERT_TRUE(tmux.wait_for_text("Data Table Name: DEMO")) << tmux.screen();
-  tmux.send_text("1");
-  tmux.send_key("Enter");
-  tmux.send_text("2");
-  tmux.send_key("Enter");
+  type_charts(tmux, "DEMO");
   tmux.send_text("NOPE");
   tmux.send_key("Enter");  // on round to chart one
   tmux.send_text("5");
@@ -97,11 +108,7 @@ TEST(BivexEndToEnd, AFailedTableCheckLightsOnlyTheTableField) {
 
 // Chart one holds 24 bodies and the Vertex in its first house: in its own
 // houses thirteen overflow, and the list goes on in a second column.
-TEST(BivexEndToEnd, ACrowdedBoxListsEveryPlacement) {
-  WorkDirectory dir;
-  if (const std::string missing = dir.add_demo({"BIVEX.EXE"}); !missing.empty()) {
-    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
-  }
+TEST_F(BivexForm, ACrowdedBoxListsEveryPlacement) {
   testing::TestChart crowded;
   crowded.name = "CROWDED";
   for (int i = 0; i < 6; ++i) crowded.placement[24 + i] = 10 + 30.0f * static_cast<float>(i);
@@ -114,11 +121,7 @@ TEST(BivexEndToEnd, ACrowdedBoxListsEveryPlacement) {
   dir.write_file("CROWD.DAT", testing::chart_bytes(crowded) + testing::chart_bytes(other));
   dir.write_config("CROWD", 'N');
   TmuxSession tmux(dir.path(), "./BIVEX.EXE");
-  ASSERT_TRUE(tmux.wait_for_text("Data Table Name: CROWD")) << tmux.screen();
-  tmux.send_text("1");
-  tmux.send_key("Enter");
-  tmux.send_text("2");
-  tmux.send_key("Enter");
+  type_charts(tmux, "CROWD");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Are These What You Expected: [Y/n]")) << tmux.screen();
   tmux.send_text("y");
