@@ -55,10 +55,12 @@ struct ResultKey {
 enum class UnlistedKey { refuse, ignore, leave };
 
 // Where the bar stands: its names in 14 on 1 (0 on 7 on a monochrome display
-// where the screen says so), the meanings in 15 on 1.
+// where the screen says so), the meanings in 15 on 1; whether drawing it
+// places the cursor, hidden, at its start (common/module.h).
 struct ResultKeyBar {
   int row = 24, column = 1;
   bool names_reversed_in_monochrome = false;
+  BarCursor cursor = BarCursor::placed_hidden;
 };
 
 template <typename Screen>
@@ -75,7 +77,8 @@ void draw_result_key_bar(const ResultScreen<Screen>& screen, const Settings& set
     if (!entry.label.name.empty()) labels.push_back(entry.label);
   }
   const bool reversed = screen.bar.names_reversed_in_monochrome && !settings.colour;
-  draw_key_bar(screen.bar.row, screen.bar.column, labels, reversed ? 0 : 14, reversed ? 7 : 1);
+  draw_key_bar(screen.bar.row, screen.bar.column, labels, reversed ? 0 : 14, reversed ? 7 : 1,
+               screen.bar.cursor);
 }
 
 // One key against the table: its action run, and what the screen does

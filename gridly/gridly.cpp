@@ -309,7 +309,9 @@ constexpr ResultKey<Grid> kGridKeys[] = {
     {keys::ShiftTab, {}, [](ProgramState& p, Grid& g) { return move_column(p, g, -1); }},
     {keys::Enter, {}, [](ProgramState& p, Grid& g) { return commit(p, g), ResultNext::stay; }},
 };
-constexpr ResultScreen<Grid> kGridScreen{.keys = kGridKeys, .bar = {.row = 24, .column = 5}};
+// The bar is drawn again while a cell is edited: the cursor stays there.
+constexpr ResultScreen<Grid> kGridScreen{
+    .keys = kGridKeys, .bar = {.row = 24, .column = 5, .cursor = BarCursor::left_alone}};
 constexpr std::string_view kUnsavedMark = "Save";  // F1's meaning, in 14 on 4, while unsaved
 
 // While edits are unsaved, the "Save" of F1 in red.
