@@ -124,19 +124,25 @@ TEST(ZeroSessions, TheSeparatorAddedIsShownAndSaid) {
   }
 }
 
+// A session whose data path is "old/" (and whose directory "now" exists),
+// "nowhere" typed into the path field and ended with `end`.
+void type_missing_path(Session& session, const platform::Key& end) {
+  std::filesystem::create_directories(session.directory() / "old");
+  std::filesystem::create_directories(session.directory() / "now");
+  session.write_config("DEMO", 'N', "old/");
+  session.backend().type(keys::Up);  // field 1 -> 3
+  session.backend().type_text("nowhere");
+  session.backend().type(end);
+}
+
 // A path refused on leaving the field says what is taken and stays typed
 // in the field, to be corrected; the value stored is still the old one.
 TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
   for (const bool box_closed : {false, true}) {
     SCOPED_TRACE(box_closed);
     Session one;
-    std::filesystem::create_directories(one.directory() / "old");
-    one.write_config("DEMO", 'N', "old/");
-    auto& machine = one.backend();
-    machine.type(keys::Up);  // field 1 -> 3
-    machine.type_text("nowhere");
-    machine.type(keys::Tab);
-    if (box_closed) machine.type("x");
+    type_missing_path(one, keys::Tab);
+    if (box_closed) one.backend().type("x");
     EXPECT_EQ(one.run(run_zero).why, Why::script_exhausted);
     if (!box_closed) {
       EXPECT_EQ(one.text(12, 20, 44), "The Data Path Must Be An Existing Directory.");
@@ -151,13 +157,8 @@ TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
   }
   // Corrected, it is taken.
   Session corrected;
-  std::filesystem::create_directories(corrected.directory() / "old");
-  std::filesystem::create_directories(corrected.directory() / "now");
-  corrected.write_config("DEMO", 'N', "old/");
+  type_missing_path(corrected, keys::Tab);
   auto& keyboard = corrected.backend();
-  keyboard.type(keys::Up);
-  keyboard.type_text("nowhere");
-  keyboard.type(keys::Tab);
   keyboard.type("x");
   for (int i = 0; i < 4; ++i) keyboard.type(keys::Backspace);
   keyboard.type(keys::Tab);
@@ -167,14 +168,9 @@ TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
   EXPECT_EQ(corrected.read_file("QUOR-50.CFG"), record("", "DEMO", "N", "now/"));
   // F1 then saves the old path.
   Session saved;
-  std::filesystem::create_directories(saved.directory() / "old");
-  saved.write_config("DEMO", 'N', "old/");
-  auto& machine = saved.backend();
-  machine.type(keys::Up);
-  machine.type_text("nowhere");
-  machine.type(keys::Enter);
-  machine.type("x");
-  machine.type(keys::F1);
+  type_missing_path(saved, keys::Enter);
+  saved.backend().type("x");
+  saved.backend().type(keys::F1);
   EXPECT_EQ(saved.run(run_zero).why, Why::handed_over);
   EXPECT_EQ(saved.read_file("QUOR-50.CFG"), record("", "DEMO", "N", "old/"));
 }
