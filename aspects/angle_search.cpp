@@ -11,6 +11,8 @@ namespace quor {
 namespace {
 
 constexpr int kFirstHouseCusp = 26, kLastHouseCusp = 30;  // houses 2 to 6
+constexpr int kLastPlanetPoint = 11;                      // the node
+constexpr int kAscendant = 25, kMidheaven = 32;
 constexpr std::string_view kEntryPicture = "\\ \\ \\ \\ \\ \\ ##.## !";
 constexpr std::string_view kEntryGap = "    ";
 constexpr std::string_view kReportTableLead = "From Data Table: ";
@@ -56,8 +58,14 @@ void add_page_heading(std::string& report, std::string_view heading, std::string
 
 }  // namespace
 
-bool takes_part(const ChartRecord& chart, int placement) {
+bool is_planet_point(int placement) {
+  return (placement >= 1 && placement <= kLastPlanetPoint) || placement == kAscendant ||
+         placement == kMidheaven;
+}
+
+bool takes_part(const ChartRecord& chart, int placement, AspectPoints points) {
   if (placement >= kFirstHouseCusp && placement <= kLastHouseCusp) return false;
+  if (points == AspectPoints::planets && !is_planet_point(placement)) return false;
   return chart.Placement[placement] > 0;
 }
 
@@ -98,12 +106,13 @@ char motion_mark(double a, double speed_a, double b, double speed_b, double angl
   return orb_rate < 0 ? 'A' : 'S';
 }
 
-std::vector<AspectFound> find_aspects(const ChartRecord& one, const Orbs& orbs) {
+std::vector<AspectFound> find_aspects(const ChartRecord& one, const Orbs& orbs,
+                                      AspectPoints points) {
   std::vector<AspectFound> found;
   for (int first = 1; first <= kPlacementCount; ++first) {
-    if (!takes_part(one, first)) continue;
+    if (!takes_part(one, first, points)) continue;
     for (int second = first + 1; second <= kPlacementCount; ++second) {
-      if (takes_part(one, second)) add_if_aspect(found, one, first, one, second, orbs);
+      if (takes_part(one, second, points)) add_if_aspect(found, one, first, one, second, orbs);
     }
   }
   sort_by_orb(found);
@@ -111,12 +120,12 @@ std::vector<AspectFound> find_aspects(const ChartRecord& one, const Orbs& orbs) 
 }
 
 std::vector<AspectFound> find_aspects(const ChartRecord& one, const ChartRecord& two,
-                                      const Orbs& orbs) {
+                                      const Orbs& orbs, AspectPoints points) {
   std::vector<AspectFound> found;
   for (int first = 1; first <= kPlacementCount; ++first) {
-    if (!takes_part(one, first)) continue;
+    if (!takes_part(one, first, points)) continue;
     for (int second = 1; second <= kPlacementCount; ++second) {
-      if (takes_part(two, second)) add_if_aspect(found, one, first, two, second, orbs);
+      if (takes_part(two, second, points)) add_if_aspect(found, one, first, two, second, orbs);
     }
   }
   sort_by_orb(found);

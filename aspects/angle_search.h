@@ -12,9 +12,17 @@
 
 namespace quor {
 
-// A placement takes part when it is present (above 0) and is not one of the
-// cusps of houses 2 to 6 (placements 26 to 30).
-bool takes_part(const ChartRecord& chart, int placement);
+// Which points a search takes: the planets (the Sun to Pluto, the Moon, the
+// node, the Ascendant and the Midheaven: placements 1 to 11, 25 and 32), or
+// all of them (the asteroids, Chiron, the Uranian points and the Vertex
+// too).
+enum class AspectPoints { planets, all };
+bool is_planet_point(int placement);
+
+// A placement takes part when it is present (above 0), is not one of the
+// cusps of houses 2 to 6 (placements 26 to 30) and is one of the points
+// searched.
+bool takes_part(const ChartRecord& chart, int placement, AspectPoints points = AspectPoints::all);
 
 // The shorter arc between two longitudes, 0 to 180 degrees.
 double separation(double a, double b);
@@ -45,9 +53,10 @@ struct AspectFound {
 // against every point of chart two); tightest orb first, pairs in search
 // order among equal orbs. A point has a daily motion when it is a body
 // (1 to 24) with a BodyAux not 0.
-std::vector<AspectFound> find_aspects(const ChartRecord& one, const Orbs& orbs);
+std::vector<AspectFound> find_aspects(const ChartRecord& one, const Orbs& orbs,
+                                      AspectPoints points = AspectPoints::all);
 std::vector<AspectFound> find_aspects(const ChartRecord& one, const ChartRecord& two,
-                                      const Orbs& orbs);
+                                      const Orbs& orbs, AspectPoints points = AspectPoints::all);
 
 // "Sun Tri Moo  2.15 A": the first point, the aspect, the second point,
 // the orb and the mark, 19 characters.

@@ -9,64 +9,6 @@ namespace quor::calculation {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The parts of a plain number text: sign, whole digits, fraction digits.
-struct NumberParts {
-  bool negative = false;
-  std::string_view whole, fraction;
-};
-
-std::optional<NumberParts> number_parts(std::string_view text, bool plus_allowed) {
-  NumberParts parts;
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '-' || (plus_allowed && text[at] == '+'))) {
-    parts.negative = text[at] == '-';
-    ++at;
-  }
-  const std::size_t whole_begin = at;
-  while (at < text.size() && is_digit(text[at])) ++at;
-  parts.whole = text.substr(whole_begin, at - whole_begin);
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    const std::size_t fraction_begin = at;
-    while (at < text.size() && is_digit(text[at])) ++at;
-    parts.fraction = text.substr(fraction_begin, at - fraction_begin);
-  }
-  if (at != text.size() || (parts.whole.empty() && parts.fraction.empty())) return std::nullopt;
-  return parts;
-}
-
-// Digits as a whole number; a long run of digits is held at a large value.
-long long digits_value(std::string_view digits) {
-  long long value = 0;
-  for (char c : digits) {
-    value = value * 10 + (c - '0');
-    if (value > 1'000'000'000) return 1'000'000'000;
-  }
-  return value;
-}
-
-// Hours, minutes and seconds from "HH.MMSS" parts: the digits after the
-// point are minutes and seconds, two each ("9.1" is 9:10).
-struct Clock {
-  long long hours;
-  int minutes, seconds;
-};
-std::optional<Clock> clock_parts(const NumberParts& parts) {
-  if (parts.fraction.size() > 4) return std::nullopt;
-  std::string fraction(parts.fraction);
-  fraction.resize(4, '0');
-  const Clock clock{digits_value(parts.whole), (fraction[0] - '0') * 10 + (fraction[1] - '0'),
-                    (fraction[2] - '0') * 10 + (fraction[3] - '0')};
-  if (clock.minutes >= 60 || clock.seconds >= 60) return std::nullopt;
-  return clock;
-}
-
-std::string two_digits(long long value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 constexpr std::int64_t kDay = 86400;
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -141,17 +83,6 @@ std::optional<double> degrees_minutes(std::string_view text, double limit) {
   return parts->negative ? -decimal : decimal;
 }
 
-std::optional<double> zone_hours(std::string_view text) {
-  const auto parts = number_parts(text, true);
-  if (!parts) return std::nullopt;
-  const auto clock = clock_parts(*parts);
-  if (!clock) return std::nullopt;
-  const long long seconds = clock->hours * 3600 + clock->minutes * 60 + clock->seconds;
-  if (seconds > static_cast<long long>(kZoneLimit * 3600)) return std::nullopt;
-  const double hours = static_cast<double>(seconds) / 3600;
-  return parts->negative ? -hours : hours;
-}
-
 TypedZone read_zone(std::string_view text, std::string_view database) {
   TypedZone typed;
   if (text.empty()) {
@@ -209,19 +140,6 @@ RecordDate record_date(const BirthData& data) {
     day = days_in_month(year, month);
   }
   return {year, month, day, 24.0};
-}
-
-std::string clock_text(int seconds) {
-  return two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
-         two_digits(seconds % 60);
-}
-
-std::string zone_words(double hours_west) {
-  const long long seconds = std::llround(std::fabs(hours_west) * 3600);
-  std::string words = std::to_string(seconds / 3600) + "h" + two_digits(seconds / 60 % 60) + "m";
-  if (seconds % 60 != 0) words += two_digits(seconds % 60) + "s";
-  if (seconds == 0) return words;
-  return words + (hours_west < 0 ? " East" : " West");
 }
 
 std::string universal_time_text(const BirthData& data) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "calculation/time_zone.h"
+#include "common/time_texts.h"
 
 namespace quor::calculation {
 
@@ -18,7 +19,6 @@ namespace quor::calculation {
 inline constexpr int kFirstYear = 1800, kLastYear = 2399;
 inline constexpr double kLongitudeLimit = 180;
 inline constexpr double kLatitudeLimit = 66.33;  // 66 degrees 33 minutes, the polar circles
-inline constexpr double kZoneLimit = 14;
 
 // A whole number of digits (".0" after it allowed); nothing for a sign,
 // a fraction or no digit at all.
@@ -45,11 +45,10 @@ std::optional<int> clock_seconds(std::string_view text);
 // (further decimals are fractions of a minute).
 std::optional<double> degrees_minutes(std::string_view text, double limit);
 
-// A zone typed as hours and minutes like the local time, West positive:
-// "5.30" is 5.5 hours West, "-5.30" 5.5 hours East, "+5" 5 hours West,
-// "-9.3" 9 h 30 min East; minutes and seconds below 60, -14.00 to 14.00.
-// Decimal hours.
-std::optional<double> zone_hours(std::string_view text);
+// A zone typed as hours and minutes (common/time_texts.h, where the
+// programs that keep a zone without calculating read it too).
+using quor::kZoneLimit;
+using quor::zone_hours;
 
 // The zone field: hours and minutes, or the name of a zone of the database.
 struct TypedZone {
@@ -111,10 +110,9 @@ RecordDate record_date(const BirthData& data);
 
 // --- Texts -----------------------------------------------------------------
 
-// 09:15:45
-std::string clock_text(int seconds);
-// A zone in words: "5h30m East", "5h00m West", "0h09m21s East", "0h00m".
-std::string zone_words(double hours_west);
+// "09:15:45"; a zone in words, "5h30m East" (common/time_texts.h).
+using quor::clock_text;
+using quor::zone_words;
 // The Universal Time of the birth data: "03:45:45", with " The Day Before"
 // or " The Day After" when Greenwich has another date.
 std::string universal_time_text(const BirthData& data);

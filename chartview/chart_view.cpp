@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string_view>
 
 #include "common/lookup.h"
+#include "common/time_texts.h"
 #include "housegrid/house_grid.h"
 #include "lib/console.h"
 #include "lib/picture.h"
@@ -17,10 +19,15 @@ namespace quor {
 namespace {
 
 constexpr int kHeadingRow = 2, kHeadingColumn = 4;
-constexpr std::string_view kNumberPicture = "Chart #####: ";
-constexpr std::string_view kBirthPicture =
-    "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
+constexpr std::string_view kNumberLead = "Chart ", kNumberEnd = ": ";
+constexpr std::size_t kNumberWidth = 5;
+constexpr std::string_view kDatePicture = "Date: ##/##/####";
+constexpr std::string_view kTimeLead = "   Time: ", kZoneLead = "   Zone: ";
+// A stored time or zone no clock shows (a damaged record) as its number.
+constexpr std::string_view kTimePicture = "##.##", kZonePicture = "###.##";
+constexpr std::string_view kPlacePicture = "Long: ####.##   Lat: ###.##";
 constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
+constexpr std::string_view kHeadingGap = "   ";
 
 // The placements' box: interior rows 7-17, columns 4-77; its bar of column
 // headings on the blank border above, the rules on its first two rows, the
@@ -37,6 +44,9 @@ constexpr std::string_view kCuspTitle = "House Cusps";
 constexpr std::string_view kCuspPicture = "##: \\    \\";
 constexpr std::string_view kCuspGap = "  ";
 constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
+// A chart calculated with the cusps switched off holds the Ascendant alone.
+constexpr std::string_view kCuspsNotCalculated = "House Cusps Were Not Calculated For This Chart.";
+constexpr std::string_view kAscendantLead = "Ascendant: ";
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
@@ -54,6 +64,19 @@ std::string joined(const std::vector<std::string>& texts, std::string_view gap) 
     line += text;
   }
   return remove_trailing_blanks(line);
+}
+
+// The local time in decimal hours as the clock showed it: 9:15:45.
+std::string time_text(float hours) {
+  if (!(hours >= 0 && hours <= 24)) return print_using(kTimePicture, {hours});
+  const std::string text = clock_text(static_cast<int>(std::lround(hours * 3600.0)));
+  return text[0] == '0' ? text.substr(1) : text;
+}
+
+// The zone in hours West as words: "5h30m East".
+std::string zone_text(float hours_west) {
+  if (!(std::fabs(hours_west) <= 24)) return print_using(kZonePicture, {hours_west});
+  return zone_words(hours_west);
 }
 
 // A printed line keeps the columns of the screen.
@@ -83,11 +106,19 @@ void draw_bar(int top, std::string_view text_at_columns, int text_column) {
 
 }  // namespace
 
-std::string chart_number_lead(int number) { return print_using(kNumberPicture, {number}); }
+std::string chart_number_lead(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < kNumberWidth) digits.insert(0, kNumberWidth - digits.size(), ' ');
+  return std::string(kNumberLead) + digits + std::string(kNumberEnd);
+}
 
 std::string birth_line(const ChartRecord& chart) {
-  return print_using(kBirthPicture, {chart.Month, chart.Day, chart.Year, chart.Time, chart.Zone,
-                                     chart.Longitude, chart.Latitude});
+  return print_using(kDatePicture, {chart.Month, chart.Day, chart.Year}) + std::string(kTimeLead) +
+         time_text(chart.Time) + std::string(kZoneLead) + zone_text(chart.Zone);
+}
+
+std::string place_line(const ChartRecord& chart) {
+  return print_using(kPlacePicture, {chart.Longitude, chart.Latitude});
 }
 
 std::string kind_line(const ChartRecord& chart) {
@@ -102,16 +133,18 @@ bool has_house_cusps(const ChartRecord& chart) {
 
 std::vector<std::string> cusp_lines(const ChartRecord& chart) {
   if (!has_house_cusps(chart)) return {std::string(kNoCusps)};
+  if (!has_all_house_cusps(chart)) {
+    std::vector<std::string> lines = {std::string(kCuspsNotCalculated)};
+    const float ascendant = chart.Placement[kFirstCusp];
+    if (is_stored(ascendant)) lines.push_back(std::string(kAscendantLead) + sign_of(ascendant));
+    return lines;
+  }
   const HouseCusps cusps = chart_cusps(chart);
   std::vector<std::string> lines;
   for (int first : {1, 7}) {
     std::vector<std::string> texts;
-    for (int house = first; house < first + 6; ++house) {
-      // A cusp the chart does not hold (nor its opposite) is left blank.
-      const int stored = kFirstCusp + (house - 1) % 6;
-      const bool present = chart.Placement[static_cast<std::size_t>(stored)] > 0;
-      texts.push_back(print_using(kCuspPicture, {house, present ? sign_of(cusps[house]) : ""}));
-    }
+    for (int house = first; house < first + 6; ++house)
+      texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
     lines.push_back(joined(texts, kCuspGap));
   }
   return lines;
@@ -128,6 +161,15 @@ std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>&
   return texts;
 }
 
+std::array<std::string, 3> heading_of(const ChartView& view) {
+  const bool place_first = view.place_at == PlaceInHeading::before_kind;
+  std::vector<std::string> third = {view.kind};
+  third.insert(place_first ? third.begin() : third.end(), view.place);
+  std::erase(third, std::string());
+  return {remove_trailing_blanks(view.lead + view.label + view.tail),
+          remove_trailing_blanks(view.birth), joined(third, kHeadingGap)};
+}
+
 void draw_chart_view(const ChartView& view) {
   show_cursor(false);
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
@@ -137,8 +179,9 @@ void draw_chart_view(const ChartView& view) {
   FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
   FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
           attribute_of(15, 1));
-  FASTPRT(view.birth, kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(view.kind, kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+  const std::array<std::string, 3> heading = heading_of(view);
+  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
 
   MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
   const std::array<int, 3> columns = entry_columns(view);
@@ -168,8 +211,9 @@ void draw_chart_view(const ChartView& view) {
 }
 
 std::vector<std::string> chart_view_lines(const ChartView& view) {
-  std::vector<std::string> lines{remove_trailing_blanks(view.lead + view.label + view.tail),
-                                 view.birth, view.kind, ""};
+  const std::array<std::string, 3> heading = heading_of(view);
+  std::vector<std::string> lines(heading.begin(), heading.end());
+  lines.emplace_back();
   const std::string gap = column_gap(view);
   lines.push_back(joined({view.column_heading, view.column_heading, view.column_heading}, gap));
   for (const std::vector<std::string>& row : entry_rows(view.entries))

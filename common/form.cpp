@@ -1,5 +1,6 @@
 #include "common/form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -34,7 +35,7 @@ Form make_form(std::span<const FormField> fields, bool colour) {
 
 EditPlace place_of(const Form& form, int field) {
   const FieldState& slot = form.state(field);
-  return {slot.row, slot.column, slot.max_length, slot.max_length};
+  return {slot.row, slot.column, std::max(slot.max_length, slot.shown_width), slot.max_length};
 }
 
 std::string value_text(const FormField& field, std::string_view value) {
@@ -61,8 +62,16 @@ void show_prompt(const Form& form, int field) {
 
 void show_value(const Form& form, int field) {
   const FieldState& state = form.state(field);
+  const std::string text =
+      value_text(form.fields[static_cast<std::size_t>(field - 1)], state.value);
+  const int width = static_cast<int>(text.size());
+  if (state.shown_width > width) {
+    LOCATE(state.row, state.column, false);
+    PRINT(std::string(static_cast<std::size_t>(state.shown_width), ' '));
+  }
   LOCATE(state.row, state.column, false);
-  PRINT(value_text(form.fields[static_cast<std::size_t>(field - 1)], state.value));
+  PRINT(text);
+  state.shown_width = width;
 }
 
 void draw_form(Form& form) {

@@ -18,6 +18,9 @@ struct FieldState {
   std::string value;        // the accepted entry; may be empty
   int row = 0, column = 0;  // value position, recorded when the prompt is drawn
   int max_length = 0;
+  // Cells the value last took on the screen: a number too wide for its
+  // picture runs past the field, and the next value shown blanks them.
+  mutable int shown_width = 0;
 };
 
 struct Form {
@@ -40,14 +43,15 @@ struct Form {
 Form make_form(std::span<const FormField> fields, bool colour);
 
 // Where the line editor types a field's entry: its value position, as wide
-// as its maximum length.
+// as its maximum length or as the value shown there, when that is wider.
 EditPlace place_of(const Form& form, int field);
 
 // Colours 0 on 3; every prompt and value; value positions recorded; the
 // current field becomes 1.
 void draw_form(Form& form);
 // Prompt at the field's row and column / value at its value position, in
-// the current colours, cursor hidden.
+// the current colours, cursor hidden; a wider value shown before is
+// blanked first.
 void show_prompt(const Form& form, int field);
 void show_value(const Form& form, int field);
 // The value as shown: a numeric picture shows numeric_value of the text as a

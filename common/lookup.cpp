@@ -37,21 +37,17 @@ std::optional<DataTable> open_charts(const std::string& file_name) {
   return std::move(opening.table);
 }
 
-// Where the form goes on after a failed check; the field that was current
-// is drawn again first where the profile says so.
-void go_on_at(ProgramState& state, const FormReturn& where) {
-  if (where.field == 0) return;
-  Form& form = state.form;
-  if (where.redraw_current && form.current >= 1 && form.current <= form.count()) {
-    unhighlight_field(form, form.current);
-  }
-  form.current = where.field;
+// Where the form goes on after a failed check (the runner draws the field
+// that was current again when another one becomes current).
+void go_on_at(ProgramState& state, const FormReturn& where, int chart_field = 0) {
+  const int field = where.field == kFieldOfTheChart ? chart_field : where.field;
+  if (field != 0) state.form.current = field;
 }
 
 }  // namespace
 
 std::optional<DataTable> open_table_for_process(ProgramState& state,
-                                                std::initializer_list<int> chart_numbers) {
+                                                std::initializer_list<ChartRequest> charts) {
   const LookupProfile& lookup = state.profile.lookup;
   close_all_files();
   const std::string file_name = table_file_name(state);
@@ -62,14 +58,14 @@ std::optional<DataTable> open_table_for_process(ProgramState& state,
     return std::nullopt;
   }
   const ChartNumber count = ChartCount(*table);
-  for (int number : chart_numbers) {
-    if (number > count) {
+  for (const ChartRequest& chart : charts) {
+    if (chart.number > count) {
       CloseTable(*table);
       // A number the user typed is beyond the count: the count is an int.
       message_box(lookup.beyond_count_message(static_cast<int>(count), file_name,
                                               state.form.value(lookup.table_field)),
                   state.buffer);
-      go_on_at(state, lookup.after_beyond_count);
+      go_on_at(state, lookup.after_beyond_count, chart.field);
       return std::nullopt;
     }
   }

@@ -14,15 +14,25 @@
 
 namespace quor {
 
+// A chart number asked for at processing start, and the form field that
+// holds it (0: none named).
+struct ChartRequest {
+  ChartRequest(int number, int field = 0) : number(number), field(field) {}
+  int number;
+  int field;
+};
+
 // The table named on the form (the profile's table field), opened for
 // processing (files closed first). A missing or empty table, or a
 // requested chart number beyond the count, shows the profile's message,
-// closes the table, goes on at the profile's field and gives nothing;
-// else the open table, whose charts 1..count the caller reads. Chart
-// numbers below 1 are the caller's own test (the programs order it
-// differently).
+// closes the table, goes on at the profile's field (kFieldOfTheChart: the
+// field of the first number beyond the count) and gives nothing; else the
+// open table, whose charts 1..count the caller reads. Chart numbers below
+// 1 are the caller's own test (the programs order it differently).
+//
+//   open_table_for_process(state, {{one, kChartOneField}, {two, kChartTwoField}});
 std::optional<DataTable> open_table_for_process(ProgramState& state,
-                                                std::initializer_list<int> chart_numbers);
+                                                std::initializer_list<ChartRequest> charts);
 
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The
@@ -36,10 +46,11 @@ Next find_chart(ProgramState& state, int field, const std::string& entry);
 // The checks and lookup of a program that reads one chart, its number in
 // field 1: a missing or empty table is "That Data Table Is Empty Or Not
 // Found." and makes the table field current; a chart beyond the count is
-// "There Are Only" ... with the table's file name (the field that was
-// current drawn plain again in both); a chart found goes into field 1 from
-// any field; F4 and Space open help in the dialog, where a blank is not
-// text; a printer that is not ready is "Printer Does Not Report Ready.".
+// "There Are Only" ... with the table's file name and makes current the
+// field its number was named with at open_table_for_process; a chart found
+// goes into field 1 from any field; F4 and Space open help in the dialog,
+// where a blank is not text; a printer that is not ready is "Printer Does
+// Not Report Ready.".
 // kOneChartLookup is the form with the table's name in field 2 and the
 // printer's "Y" in field 3; one_chart_lookup puts them where a longer form
 // has them.
@@ -53,9 +64,9 @@ constexpr LookupProfile one_chart_lookup(int table_field, int printer_field) {
   return {
       .table_field = table_field,
       .empty_table_message = kEmptyOrNotFound,
-      .after_empty_table = {.field = table_field, .redraw_current = true},
+      .after_empty_table = {.field = table_field},
       .beyond_count_message = only_charts_in_file,
-      .after_beyond_count = {.redraw_current = true},
+      .after_beyond_count = {.field = kFieldOfTheChart},
       .fragment_target = [](int) { return kOneChartNumberField; },
       .dialog_rules = {.space_is_text = false},
       .dialog_keys = kHelpKeysInDialog,

@@ -59,7 +59,16 @@ void discard_key() {
 }  // namespace
 
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
-                  int name_background) {
+                  int name_background, BarCursor cursor) {
+  if (cursor == BarCursor::left_alone) {
+    for (const KeyBarItem& key : keys) {
+      FASTPRT(key.name, row, column, attribute_of(name_foreground, name_background));
+      column += static_cast<int>(key.name.size());
+      FASTPRT(key.meaning, row, column, attribute_of(15, 1));
+      column += static_cast<int>(key.meaning.size());
+    }
+    return;
+  }
   LOCATE(row, column, false);
   for (const KeyBarItem& key : keys) {
     COLOR(name_foreground, name_background);

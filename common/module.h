@@ -20,9 +20,12 @@ void show_key_bar(const ModuleScreen& screen, const Settings& settings);
 // Any key bar: the cursor hidden at (row, column), then each name in
 // name_foreground on name_background and each meaning in 15 on 1, written
 // one after another: the one key-bar writer. Result screens draw theirs
-// from their key tables through it (common/result_keys.h).
+// from their key tables through it (common/result_keys.h). A bar drawn
+// again while an entry is typed elsewhere (a grid's cell) leaves the
+// cursor where it is, so the terminal never sees it go.
+enum class BarCursor { placed_hidden, left_alone };
 void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int name_foreground,
-                  int name_background);
+                  int name_background, BarCursor cursor = BarCursor::placed_hidden);
 
 // One line of text in the 14 on 4 box at rows 12-13 (columns 17-63; a text
 // longer than its 44 columns widens it to 5-75); waits for a key (read and

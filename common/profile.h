@@ -124,12 +124,15 @@ struct FormField {
   std::string_view picture;
 };
 
-// Where the form goes on after a failed check at processing start.
+// Where the form goes on after a failed check at processing start. The
+// field that was current, when another one becomes current, is drawn again
+// with its stored value in 0 on 3 (the runner does it for every action).
 struct FormReturn {
   int field = 0;  // made current; 0: the field that was current stays so
-  // The field that was current is drawn again in 0 on 3 first.
-  bool redraw_current = false;
 };
+// As FormReturn::field after a chart number beyond the count: the form
+// field that holds that number.
+inline constexpr int kFieldOfTheChart = -1;
 
 // The printer check at processing start: a form field answered "Y" asks for
 // the printer, which must then report ready.

@@ -23,6 +23,7 @@
 //   run_result_keys(kDisplayScreen, program, display);  // until F2
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,10 +55,12 @@ struct ResultKey {
 enum class UnlistedKey { refuse, ignore, leave };
 
 // Where the bar stands: its names in 14 on 1 (0 on 7 on a monochrome display
-// where the screen says so), the meanings in 15 on 1.
+// where the screen says so), the meanings in 15 on 1; whether drawing it
+// places the cursor, hidden, at its start (common/module.h).
 struct ResultKeyBar {
   int row = 24, column = 1;
   bool names_reversed_in_monochrome = false;
+  BarCursor cursor = BarCursor::placed_hidden;
 };
 
 template <typename Screen>
@@ -74,7 +77,22 @@ void draw_result_key_bar(const ResultScreen<Screen>& screen, const Settings& set
     if (!entry.label.name.empty()) labels.push_back(entry.label);
   }
   const bool reversed = screen.bar.names_reversed_in_monochrome && !settings.colour;
-  draw_key_bar(screen.bar.row, screen.bar.column, labels, reversed ? 0 : 14, reversed ? 7 : 1);
+  draw_key_bar(screen.bar.row, screen.bar.column, labels, reversed ? 0 : 14, reversed ? 7 : 1,
+               screen.bar.cursor);
+}
+
+// One key against the table: its action run, and what the screen does
+// next; nothing when the table does not list the key. For a screen whose
+// keys come from elsewhere (a grid whose unlisted keys are typed into its
+// current cell).
+template <typename Screen>
+std::optional<ResultNext> dispatch_result_key(const ResultScreen<Screen>& screen,
+                                              ProgramState& program, Screen& shown,
+                                              const Key& key) {
+  for (const ResultKey<Screen>& entry : screen.keys) {
+    if (entry.key == key) return entry.action(program, shown);
+  }
+  return std::nullopt;
 }
 
 // Reads keys and runs their actions until one leaves; returns the key that
@@ -83,12 +101,8 @@ template <typename Screen>
 Key run_result_keys(const ResultScreen<Screen>& screen, ProgramState& program, Screen& shown) {
   for (;;) {
     const Key key = wait_key();
-    const ResultKey<Screen>* found = nullptr;
-    for (const ResultKey<Screen>& entry : screen.keys) {
-      if (entry.key == key) found = &entry;
-    }
-    if (found) {
-      if (found->action(program, shown) == ResultNext::leave) return key;
+    if (const std::optional<ResultNext> next = dispatch_result_key(screen, program, shown, key)) {
+      if (*next == ResultNext::leave) return key;
       continue;
     }
     if (screen.unlisted == UnlistedKey::leave) return key;

@@ -70,6 +70,13 @@ void run_field_loop(ProgramState& state, std::span<const KeyAction> keys) {
       }
       const Next next = entry->action(state, field, editor.entry());
       if (next.kind == Next::Kind::done) return;
+      // The form moves on to another field (a move, a failed check): the
+      // field left shows its stored value, not the entry typed into it, and
+      // is no longer lit.
+      if (form.current != field) {
+        unhighlight_field(form, field);
+        break;
+      }
       if (next.kind == Next::Kind::field) break;
       resumed = editor.entry();
       foreground = next.foreground;
@@ -117,10 +124,7 @@ Next leave_program(ProgramState&, int, const std::string&) { exit_sequence(); }
 
 Next refuse_value(ProgramState& state, int field, std::string_view message) {
   message_box(message, state.buffer);
-  Form& form = state.form;
-  if (form.current != field && form.current >= 1 && form.current <= form.count())
-    unhighlight_field(form, form.current);
-  form.current = field;
+  state.form.current = field;
   return kGoOn;
 }
 

@@ -66,8 +66,8 @@ Next open_shell(ProgramState& state, int field, const std::string& entry);
 Next leave_program(ProgramState& state, int field, const std::string& entry);
 
 // A value refused at processing start: its message in the message box,
-// then the form goes on at that value's field, the field that was current
-// drawn plain first.
+// then the form goes on at that value's field (the field loop draws the
+// field that was current plain again).
 Next refuse_value(ProgramState& state, int field, std::string_view message);
 
 // The profile's help window for a field (or kFragmentField) alone.

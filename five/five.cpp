@@ -25,8 +25,10 @@ constexpr FormField kFields[] = {
     {12, 24, "Chart Two Number If Any: ", 5, "#####"},
     {14, 32, "Data Table Name: ", 8, "\\      \\"},
     {16, 15, "Send To The Printer Or Not [y/N]: ", 1, "!"},
+    {18, 21, "Points: [P]lanets Or [A]ll: ", 1, "!"},
 };
-constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kPrinterField = 4;
+constexpr int kChartOneField = 1, kChartTwoField = 2, kTableField = 3, kPrinterField = 4,
+              kPointsField = 5;
 
 constexpr KeyBarItem kKeyBar[] = {
     {"F1 ", "- Process"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
@@ -53,6 +55,14 @@ constexpr std::string_view kPrinterHelp[] = {
     "ready, Quor-5.0 will tell you so. Since there",
     "isn't any fancy output, any printer works.",
 };
+constexpr std::string_view kPointsHelp[] = {
+    "Enter P to list the aspects of the planets only:",
+    "the Sun to Pluto, the Moon, the Node, the",
+    "Ascendant and the Midheaven. Enter A to take",
+    "every point the chart holds as well: the",
+    "asteroids, Chiron, the Uranian points and the",
+    "Vertex. P, the default, gives the shorter list.",
+};
 std::span<const std::string_view> help_lines(int field) {
   switch (field) {
     case kChartOneField:
@@ -62,13 +72,33 @@ std::span<const std::string_view> help_lines(int field) {
       return kDataTableHelp;
     case kPrinterField:
       return kPrinterHelp;
+    case kPointsField:
+      return kPointsHelp;
     default:
       return kFragmentHelp;
   }
 }
 
-// Space opens help like F4 (in the fragment dialog it is refused).
-EditRules field_rules(int) { return {.space_is_text = false}; }
+// Space opens help like F4 (in the fragment dialog it is refused). The
+// points are P or A.
+KeyVerdict points_characters(unsigned char code, std::string_view) {
+  return code == 'P' || code == 'A' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+EditRules field_rules(int field) {
+  if (field == kPointsField) return {.characters = points_characters, .space_is_text = false};
+  return {.space_is_text = false};
+}
+
+// The points searched, as the list's heading names them.
+struct PointsChoice {
+  std::string_view answer;
+  AspectPoints points;
+  std::string_view heading;
+};
+constexpr PointsChoice kPointsChoices[] = {
+    {"P", AspectPoints::planets, " (Planets)"},
+    {"A", AspectPoints::all, " (All Points)"},
+};
 
 // --- Messages --------------------------------------------------------------
 
@@ -100,6 +130,7 @@ constexpr ProgramProfile kProfile{
             [](int count, std::string_view file_name, std::string_view) {
               return beyond_count_text(count, file_name);
             },
+        .after_beyond_count = {.field = kFieldOfTheChart},
         .fragment_target =
             [](int from) { return from == kChartOneField || from == kChartTwoField ? from : 0; },
         .dialog_rules = {.space_is_text = false},
@@ -115,6 +146,14 @@ constexpr ProgramProfile kProfile{
 void start_values(ProgramState& state) {
   state.form.value(kTableField) = state.settings.config.DefaultTable;
   state.form.value(kPrinterField) = "N";
+  state.form.value(kPointsField) = std::string(kPointsChoices[0].answer);
+}
+
+const PointsChoice& points_choice(std::string_view answer) {
+  for (const PointsChoice& choice : kPointsChoices) {
+    if (choice.answer == answer) return choice;
+  }
+  return kPointsChoices[0];
 }
 
 // F1: the checks in the order of the other analysis programs (chart
@@ -131,7 +170,8 @@ Next process(ProgramState& state, int, const std::string&) {
   }
   if (!printer_check_at_process(state)) return kGoOn;
   const bool printing = form.value(kPrinterField) == "Y";
-  std::optional<DataTable> table = open_table_for_process(state, {chart_one, chart_two});
+  std::optional<DataTable> table =
+      open_table_for_process(state, {{chart_one, kChartOneField}, {chart_two, kChartTwoField}});
   if (!table) return kGoOn;
 
   const std::optional<ChartRecord> one = ReadChart(*table, chart_one);
@@ -143,13 +183,17 @@ Next process(ProgramState& state, int, const std::string&) {
     return kGoOn;
   }
   const Orbs orbs = load_orbs();
+  const PointsChoice& choice = points_choice(form.value(kPointsField));
   const std::vector<AspectFound> aspects =
-      two ? find_aspects(*one, *two, orbs) : find_aspects(*one, orbs);
+      two ? find_aspects(*one, *two, orbs, choice.points) : find_aspects(*one, orbs, choice.points);
+  const std::string points(choice.heading);
   const std::string heading =
-      two ? aspects_heading(one->Name, two->Name) : aspects_heading(one->Name);
+      (two ? aspects_heading(one->Name, two->Name) : aspects_heading(one->Name)) + points;
 
   const std::size_t listed = show_aspect_list(
-      two ? aspects_heading(one->Name, two->Name, kListTitleWidth) : heading, aspects);
+      two ? aspects_heading(one->Name, two->Name, kListTitleWidth - points.size()) + points
+          : heading,
+      aspects);
   if (printing) {
     LPRINT(aspects_report(heading,
                           TableFileName(state.settings.config.DataPath, form.value(kTableField)),

@@ -7,7 +7,6 @@
 #include "common/runner.h"
 #include "lib/files.h"
 #include "lib/open_files.h"
-#include "lib/sound.h"
 
 namespace quor {
 
@@ -164,6 +163,7 @@ constexpr ProgramProfile kProfile{
 // --- Messages --------------------------------------------------------------
 
 constexpr std::string_view kNotSaved = "The Orbs Could Not Be Saved In orbs.def.";
+constexpr std::string_view kOrbRefused = "The Orb Must Be A Number From 0 To 15.";
 constexpr std::string_view kNotRegular = "orbs.def is not a regular file";
 
 // --- Flow --------------------------------------------------------------------
@@ -173,26 +173,24 @@ void start_values(ProgramState& state) {
   for (int field = 1; field <= kAspectCount; ++field) state.form.value(field) = orbs[field - 1];
 }
 
-// Enter, Tab and the cursor keys: an orb outside 0 to 15 is dropped with
-// the error sound (so the file never holds one FIVE would refuse); the
-// form moves on either way.
-void store_tested(ProgramState& state, int field, const std::string& entry, Move direction) {
-  if (!entry.empty()) {
-    if (orb_text_valid(entry)) {
-      state.form.value(field) = entry;
-    } else {
-      FWEET();
-    }
+// Enter, Tab and the cursor keys: an orb outside 0 to 15 is refused with a
+// message saying what is taken (so the file never holds one FIVE would
+// refuse), and stays typed in the field to be corrected; an orb taken is
+// stored and the form moves on.
+Next store_tested(ProgramState& state, int field, const std::string& entry, Move direction) {
+  if (!entry.empty() && !orb_text_valid(entry)) {
+    message_box(kOrbRefused, state.buffer);
+    const EditRules rules = quor::field_rules(state.profile, field);
+    return resume_in(rules.echo_foreground, rules.echo_background);
   }
-  move_from_field(state.form, field, direction);
+  store_and_move(state.form, field, entry, direction);
+  return kGoOn;
 }
 Next tested_next(ProgramState& state, int field, const std::string& entry) {
-  store_tested(state, field, entry, Move::next);
-  return kGoOn;
+  return store_tested(state, field, entry, Move::next);
 }
 Next tested_previous(ProgramState& state, int field, const std::string& entry) {
-  store_tested(state, field, entry, Move::previous);
-  return kGoOn;
+  return store_tested(state, field, entry, Move::previous);
 }
 
 // F1: the orbs as stored (an entry not yet ended is not saved). The file is

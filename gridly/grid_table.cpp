@@ -12,7 +12,7 @@ namespace quor::gridly {
 
 namespace {
 
-constexpr std::string_view kReadOnly = "the table is read-only";
+constexpr std::string_view kReadOnly = "The Table Is Read-Only.";
 constexpr std::string_view kChangedElsewhere = "the table was changed by another program";
 
 constexpr int kSunAt = 68;  // the first of the 32 placements

@@ -1,12 +1,14 @@
 #include "gridly/gridly.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/data_table.h"
 #include "common/line_editor.h"
 #include "common/module.h"
+#include "common/result_keys.h"
 #include "common/runner.h"
 #include "gridly/profile.h"
 #include "lib/console.h"
@@ -53,14 +55,6 @@ constexpr int kPageTagRow = 1, kPageTagColumn = 66;
 constexpr int kFirstGridRow = 4;
 constexpr int kRowsShown = 19;
 
-constexpr KeyBarItem kGridKeys[] = {{"F1 - ", "Save  "},
-                                    {"F2 - ", "Exit  "},
-                                    {"PgUp/PgDn - ", "Pages  "},
-                                    {"End/Home - ", "More  "},
-                                    {"F10 ", "- Shell DOS"}};
-constexpr int kKeyBarRow = 24, kKeyBarColumn = 5;
-constexpr std::string_view kUnsavedMark = "Save";  // in 14 on 4 while edits are unsaved
-
 // Colours (foreground, background).
 struct Colours {
   int foreground, background;
@@ -68,7 +62,6 @@ struct Colours {
 constexpr Colours kGridColours{15, 1};
 constexpr Colours kHeadingColours{14, 1};
 constexpr Colours kHighlightColours{15, 5};
-constexpr Colours kKeyNameColours{14, 1};
 constexpr Colours kUnsavedColours{14, 4};
 constexpr Colours kLoadingColours{15, 3};
 constexpr Colours kLoadingCounterColours{14, 3};
@@ -92,7 +85,7 @@ void start_values(ProgramState& state) {
 // After the grid the program starts over from its first screen; after a
 // table that could not be loaded the form goes on.
 Next load_table_action(ProgramState& state, int, const std::string&) {
-  return edit_table(state.settings, state.form.value(1)) ? kDone : kGoOn;
+  return edit_table(state, state.form.value(1)) ? kDone : kGoOn;
 }
 
 constexpr KeyAction kKeys[] = {
@@ -104,13 +97,12 @@ constexpr KeyAction kKeys[] = {
 
 // The grid on the screen.
 struct Grid {
-  const Settings& settings;
   GridTable& table;
   int top = 1, bottom = 0;  // grid rows shown
   int row = 1;              // the current grid row
   int page = 1, column = 1;
   bool modified = false;
-  ScreenBuffer buffer{};
+  std::string entry{};  // typed into the current cell, not yet applied
 };
 
 int attribute(Colours colours) { return attribute_of(colours.foreground, colours.background); }
@@ -163,31 +155,8 @@ void draw_cell(const Grid& grid, Colours colours) {
                  attribute(colours));
 }
 
-// The grid's key bar; while edits are unsaved, the "Save" of F1 in red.
-void draw_key_bar(bool unsaved) {
-  int column = kKeyBarColumn;
-  for (const KeyBarItem& item : kGridKeys) {
-    FASTPRT(item.name, kKeyBarRow, column, attribute(kKeyNameColours));
-    column += static_cast<int>(item.name.size());
-    const bool marked = unsaved && &item == &kGridKeys[0];
-    FASTPRT(marked ? kUnsavedMark : item.meaning, kKeyBarRow, column,
-            attribute(marked ? kUnsavedColours : kGridColours));
-    column += static_cast<int>(item.meaning.size());
-  }
-}
-
-void open_grid_window(const GridTable& table) {
-  show_cursor(false);
-  MAKEWIND(kGridTop, kGridLeft, kGridBottom, kGridRight, 2, kGridColours.foreground,
-           kGridColours.background, 0, 0, table.title);
-  QPRINT(std::string(1, kDividerLeft), kDividerRow, 1);
-  QPRINT(std::string(1, kDividerLeft), kFrameBottomRow, 1);
-  QPRINT(std::string(1, kDividerRight), kDividerRow, 80);
-  QPRINT(std::string(1, kDividerRight), kFrameBottomRow, 80);
-  QPRINT(std::string(static_cast<std::size_t>(kGridRight - kGridLeft + 1), kDividerLine),
-         kDividerRow, kGridLeft);
-  draw_key_bar(false);
-}
+// The key bar, drawn from the grid's key table below.
+void draw_grid_key_bar(const ProgramState& program, const Grid& grid);
 
 // The part of a failure that tells the user what went wrong ("No space
 // left on device"); the message box widens itself for a long one.
@@ -221,10 +190,10 @@ bool save_over_change() {
 
 // The edits stay in memory, marked unsaved, whenever the save did not go
 // through.
-void save(Grid& grid) {
-  if (!grid.modified) return;
+ResultNext save_action(ProgramState& program, Grid& grid) {
+  if (!grid.modified) return ResultNext::stay;
   show_cursor(false);
-  SAVESCRN(1, grid.buffer);
+  SAVESCRN(1, program.buffer);
   MAKEWIND(kSavingRow, 17, kSavingRow, 65, 1, kSavingColours.foreground, kSavingColours.background,
            0, 1, "Saving");
   FASTPRT(kSavingText, kSavingRow, kSavingColumn, attribute(kSavingColours));
@@ -235,51 +204,60 @@ void save(Grid& grid) {
   };
   const SaveSteps steps{.progress = show_done, .save_over_change = save_over_change};
   const SaveOutcome outcome = save_table(grid.table, steps);
-  RESTSCRN(1, grid.buffer);
+  RESTSCRN(1, program.buffer);
   using Result = SaveOutcome::Result;
-  if (outcome.result == Result::in_use) message_box(kInUse, grid.buffer);
+  if (outcome.result == Result::in_use) message_box(kInUse, program.buffer);
   if (outcome.result == Result::failed) {
-    message_box(not_saved_message(outcome.reason), grid.buffer);
+    message_box(not_saved_message(outcome.reason), program.buffer);
   }
-  if (outcome.result != Result::saved) return;
-  draw_key_bar(false);
+  if (outcome.result != Result::saved) return ResultNext::stay;
   grid.modified = false;
+  draw_grid_key_bar(program, grid);
+  return ResultNext::stay;
 }
 
-// The keys of the grid. Paging, "More", saving and the shell drop an entry
-// in progress; the moves and Enter commit it first.
 // The entry applied to the current cell; a refused value sounds the error
 // tone and the cell keeps its value.
-void commit(Grid& grid, const std::string& entry) {
-  const Commit result = commit_entry(grid.table, grid.row, grid.page, grid.column, entry);
+void commit(const ProgramState& program, Grid& grid) {
+  const Commit result = commit_entry(grid.table, grid.row, grid.page, grid.column, grid.entry);
   if (result == Commit::refused) error_tone();
   if (result != Commit::accepted) return;
   grid.modified = true;
-  draw_key_bar(true);
+  draw_grid_key_bar(program, grid);
   draw_cell(grid, kHighlightColours);
 }
 
-void move_row(Grid& grid, const std::string& entry, int step) {
-  commit(grid, entry);
+ResultNext move_row(const ProgramState& program, Grid& grid, int step) {
+  commit(program, grid);
   draw_cell(grid, kGridColours);
   grid.row += step;
   if (grid.row < grid.top) grid.row = grid.bottom;
   if (grid.row > grid.bottom) grid.row = grid.top;
+  return ResultNext::stay;
 }
 
-void move_column(Grid& grid, const std::string& entry, int step) {
-  commit(grid, entry);
+ResultNext move_column(const ProgramState& program, Grid& grid, int step) {
+  commit(program, grid);
   draw_cell(grid, kGridColours);
   const int columns = column_count(grid.page);
   grid.column += step;
   if (grid.column < 1) grid.column = columns;
   if (grid.column > columns) grid.column = 1;
+  return ResultNext::stay;
+}
+
+// Another page: the current cell is drawn plain first, since the new page's
+// row may not reach as far as that cell did (page 1 ends at column 76).
+ResultNext turn_page(Grid& grid, int page) {
+  draw_cell(grid, kGridColours);
+  show_page(grid, page);
+  return ResultNext::stay;
 }
 
 // "More": the next or the previous 19 charts, the end tone at either end.
-void more_forward(Grid& grid) {
+ResultNext more_forward(ProgramState&, Grid& grid) {
   const int charts = grid.table.chart_count();
-  if (grid.bottom == charts) return end_tone();
+  if (grid.bottom == charts) return end_tone(), ResultNext::stay;
   grid.top = grid.bottom + 1;
   grid.bottom = grid.top + kRowsShown - 1;
   if (grid.bottom > charts) {
@@ -288,10 +266,11 @@ void more_forward(Grid& grid) {
   }
   grid.row = grid.top;
   show_page(grid, grid.page);
+  return ResultNext::stay;
 }
 
-void more_back(Grid& grid) {
-  if (grid.top == 1) return end_tone();
+ResultNext more_back(ProgramState&, Grid& grid) {
+  if (grid.top == 1) return end_tone(), ResultNext::stay;
   grid.bottom = grid.top - 1;
   grid.top = grid.bottom - kRowsShown + 1;
   if (grid.top < 1) {
@@ -300,37 +279,63 @@ void more_back(Grid& grid) {
   }
   grid.row = grid.top;
   show_page(grid, grid.page);
+  return ResultNext::stay;
 }
 
-// What a key of the grid does, given the entry typed into the current cell.
-// F2, the one key with no action, leaves the grid.
-using GridAction = void (*)(Grid& grid, const std::string& entry);
-struct GridKey {
-  Key key;
-  GridAction action;
-};
-constexpr GridKey kGridKeyTable[] = {
-    {keys::F1, [](Grid& g, const std::string&) { save(g); }},
-    {keys::F2, nullptr},
-    {keys::F10, [](Grid& g, const std::string&) { shell_sequence(g.settings, g.buffer); }},
-    {keys::Up, [](Grid& g, const std::string& e) { move_row(g, e, -1); }},
-    {keys::Down, [](Grid& g, const std::string& e) { move_row(g, e, 1); }},
-    {keys::Right, [](Grid& g, const std::string& e) { move_column(g, e, 1); }},
-    {keys::Left, [](Grid& g, const std::string& e) { move_column(g, e, -1); }},
-    {keys::Tab, [](Grid& g, const std::string& e) { move_column(g, e, 1); }},
-    {keys::ShiftTab, [](Grid& g, const std::string& e) { move_column(g, e, -1); }},
-    {keys::Home, [](Grid& g, const std::string&) { more_back(g); }},
-    {keys::End, [](Grid& g, const std::string&) { more_forward(g); }},
+// The keys of the grid. Paging, "More", saving and the shell drop an entry
+// in progress; the moves and Enter commit it first. Any other key is typed
+// into the current cell.
+constexpr ResultKey<Grid> kGridKeys[] = {
+    {keys::F1, {"F1 - ", "Save  "}, save_action},
+    {keys::F2, {"F2 - ", "Exit  "}, leave_result},
     {keys::PageUp,
-     [](Grid& g, const std::string&) { show_page(g, (g.page + kPageCount - 2) % kPageCount + 1); }},
-    {keys::PageDown, [](Grid& g, const std::string&) { show_page(g, g.page % kPageCount + 1); }},
-    {keys::Enter, [](Grid& g, const std::string& e) { commit(g, e); }},
+     {"PgUp/PgDn - ", "Pages  "},
+     [](ProgramState&, Grid& g) {
+       return turn_page(g, (g.page + kPageCount - 2) % kPageCount + 1);
+     }},
+    {keys::PageDown,
+     {},
+     [](ProgramState&, Grid& g) { return turn_page(g, g.page % kPageCount + 1); }},
+    {keys::End, {"End/Home - ", "More  "}, more_forward},
+    {keys::Home, {}, more_back},
+    {keys::F10, {"F10 ", "- Shell DOS"}, result_shell},
+    {keys::Up, {}, [](ProgramState& p, Grid& g) { return move_row(p, g, -1); }},
+    {keys::Down, {}, [](ProgramState& p, Grid& g) { return move_row(p, g, 1); }},
+    {keys::Right, {}, [](ProgramState& p, Grid& g) { return move_column(p, g, 1); }},
+    {keys::Left, {}, [](ProgramState& p, Grid& g) { return move_column(p, g, -1); }},
+    {keys::Tab, {}, [](ProgramState& p, Grid& g) { return move_column(p, g, 1); }},
+    {keys::ShiftTab, {}, [](ProgramState& p, Grid& g) { return move_column(p, g, -1); }},
+    {keys::Enter, {}, [](ProgramState& p, Grid& g) { return commit(p, g), ResultNext::stay; }},
 };
+// The bar is drawn again while a cell is edited: the cursor stays there.
+constexpr ResultScreen<Grid> kGridScreen{
+    .keys = kGridKeys, .bar = {.row = 24, .column = 5, .cursor = BarCursor::left_alone}};
+constexpr std::string_view kUnsavedMark = "Save";  // F1's meaning, in 14 on 4, while unsaved
+
+// While edits are unsaved, the "Save" of F1 in red.
+void draw_grid_key_bar(const ProgramState& program, const Grid& grid) {
+  draw_result_key_bar(kGridScreen, program.settings);
+  if (!grid.modified) return;
+  const int column = kGridScreen.bar.column + static_cast<int>(kGridKeys[0].label.name.size());
+  FASTPRT(kUnsavedMark, kGridScreen.bar.row, column, attribute(kUnsavedColours));
+}
+
+void open_grid_window(const ProgramState& program, const Grid& grid) {
+  show_cursor(false);
+  MAKEWIND(kGridTop, kGridLeft, kGridBottom, kGridRight, 2, kGridColours.foreground,
+           kGridColours.background, 0, 0, grid.table.title);
+  QPRINT(std::string(1, kDividerLeft), kDividerRow, 1);
+  QPRINT(std::string(1, kDividerLeft), kFrameBottomRow, 1);
+  QPRINT(std::string(1, kDividerRight), kDividerRow, 80);
+  QPRINT(std::string(1, kDividerRight), kFrameBottomRow, 80);
+  QPRINT(std::string(static_cast<std::size_t>(kGridRight - kGridLeft + 1), kDividerLine),
+         kDividerRow, kGridLeft);
+  draw_grid_key_bar(program, grid);
+}
 
 // One visit of the current cell: highlighted, a fresh entry typed into it,
-// until a key of the grid; every other key is typed. False when the user
-// leaves the grid.
-bool visit_cell(Grid& grid) {
+// until a key of the grid's table. False when the user leaves the grid.
+bool visit_cell(ProgramState& program, Grid& grid) {
   draw_cell(grid, kHighlightColours);
   const CellFormat& cell = cell_format(grid.page, grid.column);
   LineEditor editor({screen_row(grid, grid.row), cell_column(grid.page, grid.column), cell.blanked,
@@ -338,11 +343,10 @@ bool visit_cell(Grid& grid) {
                     *cell.rules);
   for (;;) {
     const Key key = editor.next_key();
-    const auto binding = std::find_if(std::begin(kGridKeyTable), std::end(kGridKeyTable),
-                                      [&](const GridKey& entry) { return entry.key == key; });
-    if (binding != std::end(kGridKeyTable)) {
-      if (binding->action != nullptr) binding->action(grid, editor.entry());
-      return binding->action != nullptr;
+    grid.entry = editor.entry();
+    if (const std::optional<ResultNext> next =
+            dispatch_result_key(kGridScreen, program, grid, key)) {
+      return *next == ResultNext::stay;
     }
     editor.ordinary(key);
   }
@@ -357,9 +361,8 @@ std::string_view failure_message(LoadResult::Outcome outcome) {
 
 }  // namespace
 
-bool edit_table(const Settings& settings, const std::string& table_name) {
+bool edit_table(ProgramState& program, const std::string& table_name) {
   close_all_files();
-  ScreenBuffer buffer{};
   show_cursor(false);
   const int counter_column = kLoadingColumn + static_cast<int>(kLoadingText.size());
   const auto show_done = [&](int done) {
@@ -368,21 +371,20 @@ bool edit_table(const Settings& settings, const std::string& table_name) {
     FASTPRT(print_using(kCounterPicture, {done}), kLoadingRow, counter_column,
             attribute(kLoadingCounterColours));
   };
-  LoadResult loaded = load_table(TableFileName(settings.config.DataPath, table_name), show_done);
+  LoadResult loaded =
+      load_table(TableFileName(program.settings.config.DataPath, table_name), show_done);
   if (loaded.outcome != LoadResult::Outcome::loaded) {
     // The running number goes again: the form is what the user returns to.
     FASTPRT(std::string(kLoadingText.size() + kCounterPicture.size() + 4, ' '), kLoadingRow,
             kLoadingColumn, attribute(kLoadingColours));
-    message_box(failure_message(loaded.outcome), buffer);
+    message_box(failure_message(loaded.outcome), program.buffer);
     return false;
   }
 
-  Grid grid{.settings = settings,
-            .table = loaded.table,
-            .bottom = std::min(kRowsShown, loaded.table.chart_count())};
-  open_grid_window(grid.table);
+  Grid grid{.table = loaded.table, .bottom = std::min(kRowsShown, loaded.table.chart_count())};
+  open_grid_window(program, grid);
   show_page(grid, 1);
-  while (visit_cell(grid)) continue;
+  while (visit_cell(program, grid)) continue;
   close_all_files();
   return true;
 }

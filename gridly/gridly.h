@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/config.h"
+#include "common/runner.h"
 #include "gridly/cells.h"
 #include "gridly/grid_table.h"
 
@@ -19,7 +19,7 @@ namespace gridly {
 // Loading and the grid for the table `table_name`: true when the user left
 // the grid (F2), false when the table could not be loaded (after the
 // message box).
-bool edit_table(const Settings& settings, const std::string& table_name);
+bool edit_table(ProgramState& program, const std::string& table_name);
 
 }  // namespace gridly
 

@@ -363,7 +363,11 @@ ChartView derived_view(const DerivedChart& chart) {
                  .label = remove_trailing_blanks(chart.natal.Name),
                  .tail = derivation_text(chart),
                  .birth = birth_line(chart.derived),
+                 .place = place_line(chart.derived),
                  .kind = kind_line(chart.derived),
+                 // The type and house system say how the chart was derived:
+                 // they lead the line.
+                 .place_at = PlaceInHeading::after_kind,
                  .column_heading = std::string(kColumnHeading),
                  .cusps = cusp_lines(chart.derived)};
   for (int k = 1; k <= kPlacementCount; ++k) {

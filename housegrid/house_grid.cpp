@@ -144,8 +144,21 @@ void HouseBoxes::clear() {
   overflow_count_ = 0;
 }
 
-int HouseBoxes::overflow_rows() const {
-  return std::min(overflow_count_, kOverflowLastRow - kOverflowFirstRow + 1);
+int HouseBoxes::overflow_rows() const { return std::min(overflow_count_, kOverflowRows); }
+
+// Entry `index` of the list where it stands: one column while the list fits
+// in it, else two.
+void HouseBoxes::write_listed(int index) const {
+  const Listed& entry = listed_[static_cast<std::size_t>(index)];
+  const std::string_view name = kPlacementNames[static_cast<std::size_t>(entry.placement)];
+  if (overflow_count_ <= kOverflowRows) {
+    FASTPRT(print_using("Hse ##: \\ \\", {entry.house, name}), kOverflowFirstRow + index,
+            kOverflowColumn, entry.attribute);
+    return;
+  }
+  const int column = index < kOverflowRows ? kOverflowColumn : kOverflowSecondColumn;
+  FASTPRT(print_using("##: \\ \\", {entry.house, name}), kOverflowFirstRow + index % kOverflowRows,
+          column, entry.attribute);
 }
 
 int HouseBoxes::place(int house, int placement, int attribute) {
@@ -157,18 +170,26 @@ int HouseBoxes::place(int house, int placement, int attribute) {
     FASTPRT(print_using("\\ \\", {kPlacementNames[placement]}), at.row, at.column, attribute);
     return slot;
   }
-  const int row = kOverflowFirstRow + overflow_count_;
-  ++overflow_count_;
-  if (row <= kOverflowLastRow) {
-    FASTPRT(print_using("Hse ##: \\ \\", {house, kPlacementNames[placement]}), row, kOverflowColumn,
-            attribute);
+  const int index = overflow_count_++;
+  if (index >= static_cast<int>(listed_.size())) return 0;
+  listed_[static_cast<std::size_t>(index)] = {house, placement, attribute};
+  if (index == kOverflowRows) {
+    // The column is full: the list goes on in two columns of the shorter
+    // form, its first column written again.
+    const std::string blanks(kOverflowPairWidth, ' ');
+    for (int row = kOverflowFirstRow; row <= kOverflowLastRow; ++row) {
+      FASTPRT(blanks, row, kOverflowColumn, attribute_of(15, 1));  // the result window's colours
+    }
+    for (int earlier = 0; earlier < index; ++earlier) write_listed(earlier);
   }
+  write_listed(index);
   return 0;
 }
 
 void HouseBoxes::blank_overflow(int attribute, int extra) {
   const int last = std::min(kOverflowFirstRow + overflow_rows() - 1 + extra, kOverflowLastRow);
-  const std::string blanks(kOverflowWidth, ' ');
+  const std::string blanks(overflow_count_ > kOverflowRows ? kOverflowPairWidth : kOverflowWidth,
+                           ' ');
   for (int row = kOverflowFirstRow; row <= last; ++row) {
     FASTPRT(blanks, row, kOverflowColumn, attribute);
   }

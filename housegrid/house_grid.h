@@ -97,11 +97,17 @@ inline constexpr int kBirthDataFirstRow = 8, kBirthDataColumn = 22;
 int draw_birth_data(const ChartRecord& chart, bool with_time, int attribute);
 
 // The labels of one display: which placement sits in each slot, and the
-// overflow list at column 65 from row 11 for boxes that are full.
+// overflow list at column 65 from row 11 for boxes that are full: one
+// "Hse 12: Sun" a row, and once that column is full, the whole list in two
+// columns of "12: Sun" (columns 65 and 73), so that every placement of a
+// crowded chart is shown.
 inline constexpr int kOverflowColumn = 65, kOverflowFirstRow = 11;
 // The list stays inside the result window, above its bottom edge on row 23.
 inline constexpr int kOverflowLastRow = 22;
+inline constexpr int kOverflowRows = kOverflowLastRow - kOverflowFirstRow + 1;
 inline constexpr int kOverflowWidth = 11;  // "Hse ##: \ \"
+inline constexpr int kOverflowSecondColumn = 73;
+inline constexpr int kOverflowPairWidth = 15;  // "##: \ \", a blank, "##: \ \"
 
 // For each house box and slot, 0 when free, else the placement written there.
 using SlotOwner = std::array<std::array<int, kSlotsPerBox + 1>, kHouseCount + 1>;
@@ -111,9 +117,10 @@ class HouseBoxes {
   // The slots free and the overflow list empty.
   void clear();
   // Writes the abbreviation of the placement into the first free slot of the
-  // house in the attribute, or lists it as "Hse hh: Abb" when the box is
-  // full. A list that has reached the bottom of the window takes no more
-  // (the placement is still counted as overflowing). Returns the slot used,
+  // house in the attribute, or lists it when the box is full (the 13th
+  // entry of the list redraws it in two columns). Two full columns take no
+  // more (the placement is still counted as overflowing); that needs more
+  // than 36 placements of two charts in one house. Returns the slot used,
   // 0 when listed or left out.
   int place(int house, int placement, int attribute);
   // Blanks the rows the overflow list used (and `extra` rows below, never
@@ -125,8 +132,15 @@ class HouseBoxes {
   int overflow_rows() const;  // rows of the list written on the screen
 
  private:
+  struct Listed {
+    int house, placement, attribute;
+  };
+  void write_listed(int index) const;
+
   SlotOwner slot_owner_{};
   int overflow_count_ = 0;
+  // The entries listed, as many as two columns hold.
+  std::array<Listed, 2 * kOverflowRows> listed_{};
 };
 
 // The frame of a result window (rows 1-23) joined to the module frame below

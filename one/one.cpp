@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "aspects/angle_search.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
@@ -20,6 +21,7 @@
 #include "lib/printer.h"
 #include "lib/sign.h"
 #include "lib/window.h"
+#include "wheel/wheel.h"
 
 namespace quor {
 
@@ -93,20 +95,34 @@ constexpr std::string_view kHousePicture = " ##";
 constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
 constexpr std::string_view kHouseHeading = " Hs";
 
-// The display's keys: F2 starts the program over, F9 prints, F10 shells;
-// every other key is refused.
+// The display's keys: F2 starts the program over, F8 writes the wheel, F9
+// prints, F10 shells; every other key is refused.
 struct ChartShown {
   int number = 0;
   ChartRecord chart;
+  std::string table;  // the table's name as typed
 };
+ResultNext write_wheel(ProgramState& program, ChartShown& shown);
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown);
 constexpr ResultKey<ChartShown> kDisplayKeys[] = {
     {keys::F2, {"F2 ", "- New Chart   "}, leave_result},
+    {keys::F8, {"F8 ", "- Wheel   "}, write_wheel},
     {keys::F9, {"F9 ", "- Printer   "}, print_shown_chart},
     {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell},
 };
 constexpr ResultScreen<ChartShown> kDisplayScreen{
-    .keys = kDisplayKeys, .bar = {.row = 24, .column = 16}, .unlisted = UnlistedKey::refuse};
+    .keys = kDisplayKeys, .bar = {.row = 24, .column = 9}, .unlisted = UnlistedKey::refuse};
+
+// The wheel's files, named after the table and the chart: where they went,
+// or the one that could not be written.
+constexpr std::string_view kWheelWrittenLead = "The Wheel Is In ", kWheelWrittenAnd = " And ",
+                           kWheelWrittenEnd = " In This Directory.";
+constexpr std::string_view kWheelNotWrittenLead = "The Wheel Could Not Be Written In ";
+// The aspects drawn: the major ones (conjunction to sextile, the first five
+// of the orb table) among the planets, the node and the angles, as FIVE
+// lists them by default, with the orbs of orbs.def.
+constexpr int kMajorAspects = 5;
+constexpr AspectPoints kWheelPoints = AspectPoints::planets;
 
 }  // namespace
 
@@ -124,11 +140,6 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
     entries.push_back({k, longitude, retrograde, house});
   }
   return entries;
-}
-
-std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
-  return {remove_trailing_blanks(chart_number_lead(number) + chart.Name), birth_line(chart),
-          kind_line(chart)};
 }
 
 std::string placement_text(const ListedPlacement& entry, bool houses) {
@@ -156,7 +167,9 @@ ChartView chart_view(int number, const ChartRecord& chart) {
   ChartView view{.lead = chart_number_lead(number),
                  .label = remove_trailing_blanks(chart.Name),
                  .birth = birth_line(chart),
+                 .place = place_line(chart),
                  .kind = kind_line(chart),
+                 .place_at = PlaceInHeading::before_kind,
                  .column_heading = column_heading(houses),
                  .cusps = cusp_lines(chart)};
   for (const ListedPlacement& entry : listed_placements(chart))
@@ -165,6 +178,10 @@ ChartView chart_view(int number, const ChartRecord& chart) {
 }
 
 }  // namespace
+
+std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
+  return heading_of(chart_view(number, chart));
+}
 
 void draw_chart_display(int number, const ChartRecord& chart) {
   draw_chart_view(chart_view(number, chart));
@@ -192,6 +209,31 @@ void print_chart(int number, const ChartRecord& chart) {
   end_print_job();
 }
 
+std::vector<wheel::WheelAspect> major_aspects(const ChartRecord& chart) {
+  std::vector<wheel::WheelAspect> lines;
+  for (const AspectFound& found : find_aspects(chart, load_orbs(), kWheelPoints)) {
+    if (found.aspect >= kMajorAspects) continue;
+    lines.push_back({found.first, found.second, static_cast<wheel::AspectKind>(found.aspect)});
+  }
+  return lines;
+}
+
+ResultNext write_wheel(ProgramState& program, ChartShown& shown) {
+  const wheel::WheelFiles files = wheel::write_wheel_files(
+      shown.chart, major_aspects(shown.chart), wheel::wheel_file_stem(shown.table, shown.number));
+  if (files.reason.empty()) {
+    message_box(std::string(kWheelWrittenLead) + files.svg + std::string(kWheelWrittenAnd) +
+                    files.pdf + std::string(kWheelWrittenEnd),
+                program.buffer);
+  } else {
+    // The SVG is written first; a reason naming the PDF means the SVG went.
+    const bool pdf = files.reason.find(files.pdf) != std::string::npos;
+    message_box(std::string(kWheelNotWrittenLead) + (pdf ? files.pdf : files.svg) + ".",
+                program.buffer);
+  }
+  return ResultNext::stay;
+}
+
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
   if (printer_ready(kPrinterNotReady, program.buffer)) {
     print_chart(shown.number, shown.chart);
@@ -209,7 +251,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   const std::optional<ChartRecord> chart = ReadChart(*table, number);
   CloseTable(*table);
@@ -219,7 +261,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
   }
   draw_chart_display(number, *chart);
   if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
-  ChartShown shown{number, *chart};
+  ChartShown shown{number, *chart, program.form.value(kTableField)};
   run_result_keys(kDisplayScreen, program, shown);
   return kDone;
 }

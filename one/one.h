@@ -24,8 +24,9 @@ struct ListedPlacement {
 std::vector<ListedPlacement> listed_placements(const ChartRecord& chart);
 
 // The texts of the display, one line each, without trailing blanks.
-// Heading: the chart number and label; date, time, zone, longitude and
-// latitude; chart type, "T" or "S", house system.
+// Heading: the chart number (in full) and label; date, local time
+// (9:15:45) and zone in words (5h30m East); longitude, latitude, chart
+// type, "T" or "S", house system.
 std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart);
 // One entry: abbreviation, "###.##", sign notation, "R" or a blank and,
 // when the chart has cusps, its house.

@@ -1,11 +1,13 @@
 #include "perset/perset.h"
 
+#include <algorithm>
 #include <span>
 
 #include "common/config.h"
 #include "common/help_windows.h"
 #include "common/module.h"
 #include "common/runner.h"
+#include "common/time_texts.h"
 #include "lib/console.h"
 #include "lib/files.h"
 #include "lib/open_files.h"
@@ -18,21 +20,31 @@ namespace quor {
 namespace {
 
 constexpr FormField kDefaultFields[kDefaultCount] = {
-    {7, 19, "Default Latitude: ", 6, "###.##"},  {9, 18, "Default Longitude: ", 7, "####.##"},
-    {11, 18, "Default Time Zone: ", 5, "##.##"}, {13, 15, "Default House Number: ", 1, "!"},
-    {15, 15, "Default Asteroids YN: ", 1, "!"},  {17, 19, "Default Cusps YN: ", 1, "!"},
+    {7, 19, "Default Latitude: ", 6, "###.##"},
+    {9, 18, "Default Longitude: ", 7, "####.##"},
+    // The zone as the chart calculation reads it: hours and minutes, or the
+    // name of a zone of the zone database.
+    {11, 18, "Default Time Zone: ", 30, "\\                            \\"},
+    {13, 15, "Default House Number: ", 1, "!"},
+    {15, 15, "Default Asteroids YN: ", 1, "!"},
+    {17, 19, "Default Cusps YN: ", 1, "!"},
     {19, 16, "Default Uranians YN: ", 1, "!"},
 };
 
-// What Enter accepts in each field: a numeric value within a range, or
-// exactly "Y" or "N".
+// What Enter accepts in each field: a numeric value within a range,
+// exactly "Y" or "N", or a time zone.
 struct EntryTest {
-  bool yes_no;
+  enum class Kind { number, yes_no, zone } kind;
   double lowest, highest;
 };
 constexpr EntryTest kEntryTests[kDefaultCount] = {
-    {false, -66.33, 66.33}, {false, -180, 180}, {false, -12, 12}, {false, 1, 9},
-    {true, 0, 0},     {true, 0, 0},       {true, 0, 0},
+    {EntryTest::Kind::number, -66.33, 66.33},
+    {EntryTest::Kind::number, -180, 180},
+    {EntryTest::Kind::zone, 0, 0},
+    {EntryTest::Kind::number, 1, 9},
+    {EntryTest::Kind::yes_no, 0, 0},
+    {EntryTest::Kind::yes_no, 0, 0},
+    {EntryTest::Kind::yes_no, 0, 0},
 };
 
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In user.def.";
@@ -50,10 +62,10 @@ constexpr std::string_view kLongitudeHelp[] = {
     "Please read the documentation.",
 };
 constexpr std::string_view kZoneHelp[] = {
-    "The Default  Time Zone should be  a", "number from 0.00 to  12.00. This is",
-    "required to convert Local Time into", "Greenwich Mean Time. If you  do not",
-    "know  the  time  zone  in question,", "consult an atlas. More help for the",
-    "Time Zone is in the documentation.",
+    "The Default Time Zone in hours and",   "minutes, HH.MM, from -14.00 to 14.00",
+    "West of Greenwich: New York 5, India", "-5.30 (East is negative). Or a zone",
+    "name such as EUROPE/LONDON, whose",    "offset with daylight saving is found",
+    "when each chart is calculated.",
 };
 constexpr std::string_view kHouseHelp[] = {
     "The Default House System  Number is", "a number from 1 to 9. For a list of",
@@ -140,9 +152,22 @@ UserDefaults load_user_defaults() {
   return kFirstRunDefaults;
 }
 
+// A zone as the chart calculation reads it: a text with a letter is a
+// zone's name (letters, digits, "/", "_" and "-", from a letter on), which
+// the calculation looks up; any other is hours and minutes.
+bool zone_accepted(std::string_view entry) {
+  const auto is_letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (std::ranges::none_of(entry, is_letter)) return zone_hours(entry).has_value();
+  if (!is_letter(entry.front())) return false;
+  return std::ranges::all_of(entry, [&](char c) {
+    return is_letter(c) || (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-';
+  });
+}
+
 bool entry_accepted(int field, const std::string& entry) {
   const EntryTest& test = kEntryTests[field - 1];
-  if (test.yes_no) return entry == "Y" || entry == "N";
+  if (test.kind == EntryTest::Kind::yes_no) return entry == "Y" || entry == "N";
+  if (test.kind == EntryTest::Kind::zone) return zone_accepted(entry);
   const double value = numeric_value(entry);
   return value >= test.lowest && value <= test.highest;
 }

@@ -275,14 +275,12 @@ std::string finish_pictures_file(PictureRun& run) {
 // ---------------------------------------------------------------------------
 // The form and processing.
 
-// A failed check: its message, every file closed, the field that was
-// current drawn in 0 on 3, and the form goes on at `field`.
+// A failed check: its message, every file closed, and the form goes on at
+// `field`.
 Next refuse(ProgramState& state, std::string_view message, int field) {
   close_all_files();
   message_box(message, state.buffer);
-  Form& form = state.form;
-  if (form.current >= 1 && form.current <= form.count()) unhighlight_field(form, form.current);
-  form.current = field;
+  state.form.current = field;
   return kGoOn;
 }
 

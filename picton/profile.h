@@ -113,12 +113,12 @@ inline constexpr ProgramProfile kProfile{
     .lookup = {
         .table_field = kTableField,
         .empty_table_message = "That Data Table Is Empty Or Does Not Exist.",
-        .after_empty_table = {.field = kTableField, .redraw_current = true},
+        .after_empty_table = {.field = kTableField},
         .beyond_count_message =
             [](int count, std::string_view, std::string_view) {
               return "Only" + number_text(count) + " Charts Found In This Data Table.";
             },
-        .after_beyond_count = {.field = kChartField, .redraw_current = true},
+        .after_beyond_count = {.field = kChartField},
         .fragment_target = [](int) { return kChartField; },
         .dialog_rules = {.space_is_text = false},
         .dialog_keys = kDialogKeys,

@@ -68,13 +68,12 @@ class Key {
 // The keys the programs name, defined once.
 namespace keys {
 inline constexpr Key F1 = Key::extended(59), F2 = Key::extended(60), F3 = Key::extended(61),
-                     F4 = Key::extended(62), F5 = Key::extended(63), F9 = Key::extended(67),
-                     F10 = Key::extended(68), Up = Key::extended(72), Down = Key::extended(80),
-                     Left = Key::extended(75), Right = Key::extended(77),
-                     Home = Key::extended(71), End = Key::extended(79),
-                     PageUp = Key::extended(73), PageDown = Key::extended(81),
-                     Insert = Key::extended(82), Delete = Key::extended(83),
-                     ShiftTab = Key::extended(15);
+                     F4 = Key::extended(62), F5 = Key::extended(63), F8 = Key::extended(66),
+                     F9 = Key::extended(67), F10 = Key::extended(68), Up = Key::extended(72),
+                     Down = Key::extended(80), Left = Key::extended(75), Right = Key::extended(77),
+                     Home = Key::extended(71), End = Key::extended(79), PageUp = Key::extended(73),
+                     PageDown = Key::extended(81), Insert = Key::extended(82),
+                     Delete = Key::extended(83), ShiftTab = Key::extended(15);
 inline constexpr Key Enter{'\r'}, Tab{'\t'}, Escape{'\x1b'}, Backspace{'\b'}, Space{' '},
     CtrlD{'\x04'};
 }  // namespace keys

@@ -56,10 +56,12 @@ constexpr std::span<const std::string_view> kHelpTexts[] = {kTableHelp, kSoundHe
 std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpTexts, field); }
 
 constexpr std::string_view kNotSaved = "The Defaults Could Not Be Saved In QUOR-50.CFG.";
-constexpr std::string_view kNoDirectory = "That Directory Does Not Exist.";
-// The separator used takes the place of the "\\".
+// A path refused says what is taken. The separator used takes the place of
+// the "\\".
+constexpr std::string_view kNoDirectory = "The Data Path Must Be An Existing Directory.";
 constexpr std::string_view kSeparatorAdded = "A Closing \\ Was Added To The Data Path.";
-constexpr std::string_view kPathTooLong = "The Data Path Has No Room For A Closing \\.";
+constexpr std::string_view kPathTooLong =
+    "The Data Path And Its Closing \\ Must Fit In 35 Characters.";
 constexpr std::string_view kBadTableName = "That Is Not A Valid Data Table Name.";
 constexpr std::string_view kBadSoundFlag = "Sound Effects Must Be Answered Y Or N.";
 
@@ -211,10 +213,9 @@ std::string with_separator(std::string_view message, std::string_view path) {
   return text;
 }
 
-// The field made current after a check refused its value: the field that
-// was current is drawn plain again first.
+// The field made current after a check refused its value (the field loop
+// draws the field that was current plain again).
 Next go_on_at(ProgramState& program, int field) {
-  if (program.form.current != field) unhighlight_field(program.form, program.form.current);
   program.form.current = field;
   return kGoOn;
 }
@@ -246,13 +247,17 @@ bool take_data_path(ProgramState& program, const std::string& typed) {
 }
 
 // Enter, Tab and the cursor keys: the entry is stored and the neighbour
-// becomes current, except that a data path is checked first.
+// becomes current, except that a data path is checked first; one refused
+// stays typed in the field to be corrected.
 Next store_checked(ProgramState& program, int field, const std::string& entry, Move direction) {
   if (field != kPathField || entry.empty()) {
     store_and_move(program.form, field, entry, direction);
     return kGoOn;
   }
-  if (!take_data_path(program, entry)) return kGoOn;
+  if (!take_data_path(program, entry)) {
+    const EditRules rules = field_rules(field);
+    return resume_in(rules.echo_foreground, rules.echo_background);
+  }
   move_from_field(program.form, field, direction);
   return kGoOn;
 }

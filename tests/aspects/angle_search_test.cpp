@@ -176,9 +176,13 @@ double arc_between(double a, double b) {
   return best;
 }
 
+// The planets: the Sun to Pluto, the Moon and the node (1 to 11), the
+// Ascendant (25) and the Midheaven (32).
 std::vector<Expected> expected_aspects(const ChartRecord& one, const ChartRecord& two,
-                                       bool within_one, const Orbs& orbs) {
-  auto present = [](const ChartRecord& chart, int k) {
+                                       bool within_one, const Orbs& orbs,
+                                       bool planets_only = false) {
+  auto present = [planets_only](const ChartRecord& chart, int k) {
+    if (planets_only && k > 11 && k != 25 && k != 32) return false;
     return chart.Placement[k] > 0 && (k < 26 || k > 30);
   };
   std::vector<std::tuple<double, int, Expected>> found;
@@ -253,6 +257,10 @@ TEST(AspectSearchTest, RandomChartsMatchTheRules) {
     expect_same(within, expected_aspects(one, one, true, orbs));
     const std::vector<AspectFound> between = find_aspects(one, two, orbs);
     expect_same(between, expected_aspects(one, two, false, orbs));
+    expect_same(find_aspects(one, orbs, AspectPoints::planets),
+                expected_aspects(one, one, true, orbs, true));
+    expect_same(find_aspects(one, two, orbs, AspectPoints::planets),
+                expected_aspects(one, two, false, orbs, true));
     total += within.size() + between.size();
     if (::testing::Test::HasFailure()) break;
   }

@@ -245,11 +245,15 @@ TEST(Bivex, OverflowListOfEachDisplayStartsAtRowEleven) {
   EXPECT_EQ(s->text(18, 65, 11), "Hse  1: Vtx");
   for (int row = 19; row <= 22; ++row) EXPECT_EQ(s->text(row, 65, 11), std::string(11, ' '));
   EXPECT_EQ(s->attribute(11, 65), kChartOne);
+  // Nothing of the first display's list in two columns is left.
+  for (int row = 11; row <= 22; ++row) EXPECT_EQ(s->text(row, 76, 4), std::string(4, ' '));
 
   auto own = session_after({crowded, other}, shown + std::vector<Key>{keys::F1});
-  // CROWDED's own houses: thirteen overflow and twelve rows fit the window.
-  EXPECT_EQ(own->text(11, 65, 11), "Hse  1: Cer") << own->screen_dump();
-  EXPECT_EQ(own->text(22, 65, 11), "Hse  1: Pos");
+  // CROWDED's own houses: thirteen overflow, one more than a column of the
+  // window holds: the list goes on in a second column, the Vertex in it.
+  EXPECT_EQ(own->text(11, 65, 15), " 1: Cer  1: Vtx") << own->screen_dump();
+  EXPECT_EQ(own->text(22, 65, 15), " 1: Pos        ");
+  EXPECT_EQ(own->attribute(11, 73), kChartOne);
   EXPECT_EQ(own->text(23, 65, 11), std::string(11, '\xCD'));
   EXPECT_EQ(own->text(16, 14, 3), "Jun");
 }

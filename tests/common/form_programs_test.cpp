@@ -149,5 +149,47 @@ TEST(FormPrograms, F2GoesBackToTheMenu) {
   }
 }
 
+// After a failed check the form goes on at another field: the field that
+// was current is no longer lit and shows the value F1 used, not the digit
+// typed into it and never stored. Chart 1 (and 2) are stored, "5" is
+// typed into field 1, F1 finds no table and makes the table field current.
+TEST(FormPrograms, AFailedTableCheckLightsOnlyTheFieldItNames) {
+  struct Case {
+    std::string_view name;
+    void (*run)();
+    std::string_view script;  // "|" Enter, "^" Cursor up
+    int chart_row, chart_column, chart_prompt;
+    int table_row, table_column;
+  };
+  const Case cases[] = {
+      {"EIGHT", run_eight, "1|2|^^", 10, 13, 18, 14, 14},
+      {"BIVEX", run_bivex, "1|2|^^", 10, 13, 18, 14, 14},
+      {"FIVE", run_five, "1|^", 10, 31, 18, 14, 32},
+      {"ONE", run_one, "1|^", 10, 20, 14, 13, 17},
+      {"PICTON", run_picton, "1|^", 10, 20, 14, 14, 17},
+      {"THREE", run_three, "1|^", 10, 20, 14, 13, 17},
+      {"WEIGHT", run_weight, "1|^", 10, 17, 24, 13, 24},
+      {"MIDSUM", run_midsum, "1|^", 8, 35, 14, 16, 32},
+      {"HARMAC", run_harmac, "1||5^^", 8, 35, 14, 16, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramSession session;  // DEMO.DAT does not exist
+    for (const char key : c.script) {
+      session.backend().type(key == '|' ? keys::Enter : key == '^' ? keys::Up : Key(key));
+    }
+    session.backend().type("5");
+    session.backend().type(keys::F1);
+    session.backend().type("x");  // the message box
+    ASSERT_EQ(session.run(c.run).why, Why::script_exhausted);
+    EXPECT_EQ(session.text(c.chart_row, c.chart_column + c.chart_prompt, 5), "    1")
+        << session.screen_dump();
+    EXPECT_EQ(session.attribute(c.chart_row, c.chart_column), 0x30);
+    EXPECT_EQ(session.attribute(c.chart_row, c.chart_column + c.chart_prompt), 0x30);
+    EXPECT_EQ(session.attribute(c.table_row, c.table_column), 0x3F);
+    EXPECT_FALSE(session.has_file("DEMO.DAT"));
+  }
+}
+
 }  // namespace
 }  // namespace quor

@@ -332,28 +332,44 @@ TEST_F(LookupTest, MonochromeDialogColours) {
   }
 }
 
-// PICTON redraws the field that was current before naming another; the
-// others leave the screen to the field loop.
-TEST_F(LookupTest, FailedOpeningRedrawsPictonsCurrentField) {
-  for (Module module : {Module::picton, Module::eight}) {
-    start(module);
-    session_.write_file("NATAL.DAT", table_bytes({"ONE"}));
-    form().current = 2;
-    highlight_field(form(), 2);
-    session_.backend().type("k");
-    EXPECT_FALSE(open_table_for_process(*state_, {1, 2}));
-    EXPECT_EQ(form().current, module == Module::picton ? 1 : 2);
-    EXPECT_EQ(session_.attribute(12, form().fields[1].column),
-              module == Module::picton ? 0x30 : 0x3F);
+// A failed opening names the field the form goes on at; the field loop
+// then draws the field it left with its stored value in 0 on 3, so no two
+// fields are lit and no entry that was never stored stays on the screen.
+Next open_or_go_on(ProgramState& state, int, const std::string&) {
+  return open_table_for_process(state, {{1, 1}, {2, 2}}) ? kDone : kGoOn;
+}
 
+TEST_F(LookupTest, TheFieldLeftAfterAFailedOpeningShowsItsStoredValue) {
+  static constexpr KeyAction kKeys[] = {{keys::F1, open_or_go_on}};
+  struct Case {
+    Module module;
+    bool table;   // NATAL.DAT holds one chart; else there is none
+    int current;  // afterwards
+  };
+  const Case cases[] = {
+      {Module::picton, true, 1},
+      {Module::eight, true, 2},
+      {Module::picton, false, 3},
+      {Module::eight, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.module == Module::picton ? "PICTON" : "EIGHT") +
+                 (c.table ? ", beyond the count" : ", no table"));
+    start(c.module);
     std::filesystem::remove(session_.directory() / "NATAL.DAT");
+    if (c.table) session_.write_file("NATAL.DAT", table_bytes({"ONE"}));
+    form().value(2) = "2";
+    const std::string shown = value_text(form().fields[1], "2");
     form().current = 2;
-    highlight_field(form(), 2);
-    session_.backend().type("k");
-    EXPECT_FALSE(open_table_for_process(*state_, {1}));
-    EXPECT_EQ(form().current, 3);
-    EXPECT_EQ(session_.attribute(12, form().fields[1].column),
-              module == Module::picton ? 0x30 : 0x3F);
+    session_.backend().type("7");  // typed into field 2, never stored
+    session_.backend().type(keys::F1);
+    session_.backend().type("k");  // the message box
+    EXPECT_EQ(session_.run([&] { run_field_loop(*state_, kKeys); }).why,
+              ProgramStopped::Why::script_exhausted);
+    EXPECT_EQ(form().current, c.current);
+    const FieldState& two = form().state(2);
+    EXPECT_EQ(session_.text(two.row, two.column, static_cast<int>(shown.size())), shown);
+    EXPECT_EQ(session_.attribute(two.row, form().fields[1].column), c.current == 2 ? 0x3F : 0x30);
   }
 }
 

@@ -118,5 +118,48 @@ TEST(FiveFourEndToEnd, ANarrowerTrineOrbShortensTheList) {
   EXPECT_FALSE(tmux.dead());
 }
 
+// FIVE: all points asked for, the heading says so; a chart beyond the count
+// makes its own field current. FOUR: an orb it refuses stays in the field.
+TEST(FiveFourEndToEnd, PointsChartsBeyondTheCountAndARefusedOrb) {
+  WorkDirectory dir;
+  if (const std::string missing = dir.add_demo({"FIVE.EXE", "FOUR.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
+  {
+    TmuxSession tmux(dir.path(), "./FIVE.EXE");
+    ASSERT_TRUE(tmux.wait_for_text("Points: [P]lanets Or [A]ll: P")) << tmux.screen();
+    tmux.send_text("1");
+    tmux.send_key("Enter");
+    tmux.send_text("17");
+    tmux.send_key("Enter");
+    tmux.send_key("F1");
+    ASSERT_TRUE(tmux.wait_for_text("There Are Only 16 Charts in Table DEMO.DAT")) << tmux.screen();
+    tmux.send_key("Enter");
+    ASSERT_TRUE(tmux.wait_for([&] { return tmux.cursor().row == 12; })) << tmux.screen();
+    EXPECT_EQ(tmux.cell(12, 24).attribute(), 0x3F);
+    EXPECT_EQ(tmux.cell(14, 32).attribute(), 0x30);
+
+    tmux.send_text("0");
+    tmux.send_keys({"Enter", "Enter", "Enter"});
+    tmux.send_text("a");
+    tmux.send_key("Enter");
+    tmux.send_key("F1");
+    ASSERT_TRUE(tmux.wait_for_text("[Aspects For \"LONDON NOON 1 JAN 1950\" (All Points)]"))
+        << tmux.screen();
+  }
+  TmuxSession tmux(dir.path(), "./FOUR.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Sesquiquadrate Orb:")) << tmux.screen();
+  tmux.send_text("16");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("The Orb Must Be A Number From 0 To 15.")) << tmux.screen();
+  tmux.send_key("Enter");
+  ASSERT_TRUE(
+      tmux.wait_for([&] { return tmux.screen().find("The Orb Must") == std::string::npos; }));
+  ASSERT_TRUE(tmux.wait_until_idle());
+  EXPECT_EQ(tmux.text(8, 32, 22), "Conjunction Orb: 16   ");
+  EXPECT_EQ(tmux.cursor().row, 8);
+  EXPECT_EQ(tmux.cursor().column, 51);
+}
+
 }  // namespace
 }  // namespace quor::e2e

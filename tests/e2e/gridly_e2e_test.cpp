@@ -129,5 +129,31 @@ TEST(GridlyEndToEnd, SigtermDuringASaveLeavesAWholeTableAndNoTemporaryFile) {
   }
 }
 
+// The grid's key bar, drawn from its key table; from the last placement
+// cell of page 2 back to page 1, nothing of its highlight stays on the row.
+TEST(GridlyEndToEnd, TurningToPageOneLeavesNoHighlightBehind) {
+  WorkDirectory dir;
+  if (const std::string missing = dir.add_demo({"GRIDLY.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
+  TmuxSession tmux(dir.path(), "./GRIDLY.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Data Table: DEMO")) << tmux.screen();
+  tmux.send_key("F1");
+  ASSERT_TRUE(tmux.wait_for_text("[Page 1 Of 7]")) << tmux.screen();
+  EXPECT_EQ(tmux.text(24, 5, 73),
+            "F1 - Save  F2 - Exit  PgUp/PgDn - Pages  End/Home - More  F10 - Shell DOS");
+  tmux.send_key("NPage");
+  ASSERT_TRUE(tmux.wait_for_text("[Page 2 Of 7]")) << tmux.screen();
+  tmux.send_key("Left");
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(4, 77).attribute() == 0x5F; })) << tmux.screen();
+  tmux.send_key("PPage");
+  ASSERT_TRUE(tmux.wait_for_text("[Page 1 Of 7]")) << tmux.screen();
+  tmux.send_key("Down");
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.cell(5, 61).attribute() == 0x5F; })) << tmux.screen();
+  for (int column = 3; column <= 78; ++column) {
+    EXPECT_EQ(tmux.cell(4, column).attribute(), 0x1F) << column;
+  }
+}
+
 }  // namespace
 }  // namespace quor::e2e

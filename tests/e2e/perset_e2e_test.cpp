@@ -50,5 +50,30 @@ TEST(PersetEndToEnd, FirstRunThenASave) {
             "\"51.30\"\r\n\"-0.07\"\r\n\"\"\r\n\"2\"\r\n\"N\"\r\n\"Y\"\r\n\"N\"\r\n");
 }
 
+// The default zone as the chart calculation reads it: hours and minutes
+// with minutes below 60 (5.60 refused), or a zone's name.
+TEST(PersetEndToEnd, TheZoneIsHoursAndMinutesOrAName) {
+  if (!suite_has("PERSET.EXE")) GTEST_SKIP() << "PERSET is not staged in " << suite_directory();
+  WorkDirectory dir;
+  ASSERT_TRUE(dir.add_program("PERSET.EXE"));
+  dir.write_config("DEMO", 'N');
+  TmuxSession tmux(dir.path(), "./PERSET.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Default Uranians YN:")) << tmux.screen();
+  tmux.send_keys({"Down", "Down"});
+  tmux.send_keys({"5", ".", "6", "0", "Enter"});  // refused: the form moves on
+  tmux.send_key("Up");
+  tmux.send_keys({"-", "5", ".", "3", "0", "Enter"});
+  ASSERT_TRUE(tmux.wait_for_text("Default Time Zone: -5.30")) << tmux.screen();
+  tmux.send_key("Up");
+  tmux.send_text("europe/london");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("Default Time Zone: EUROPE/LONDON")) << tmux.screen();
+  tmux.send_key("F1");
+  const std::string saved =
+      "\"\"\r\n\"\"\r\n\"EUROPE/LONDON\"\r\n\"9\"\r\n\"Y\"\r\n\"Y\"\r\n\"N\"\r\n";
+  EXPECT_TRUE(tmux.wait_for([&] { return dir.read_file("user.def") == saved; }))
+      << dir.read_file("user.def");
+}
+
 }  // namespace
 }  // namespace quor::e2e

@@ -107,5 +107,25 @@ TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
   EXPECT_FALSE(tmux.dead());
 }
 
+// A number too wide for the orb's picture runs past the field; the next
+// value shown blanks it first.
+TEST(PictonEndToEnd, AnOrbShownAfterAWideOneLeavesNothingBehind) {
+  WorkDirectory dir;
+  if (const std::string missing = dir.add_demo({"PICTON.EXE"}); !missing.empty()) {
+    GTEST_SKIP() << missing << " is not staged in " << suite_directory();
+  }
+  TmuxSession tmux(dir.path(), "./PICTON.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Allowable Orb:")) << tmux.screen();
+  tmux.send_key("Down");
+  tmux.send_text("12345");
+  tmux.send_keys({"Down", "Up"});
+  ASSERT_TRUE(tmux.wait_for_text("Allowable Orb: %12345.00")) << tmux.screen();
+  tmux.send_text("99");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("Allowable Orb: 99.00 ")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_until_idle());
+  EXPECT_EQ(tmux.text(12, 19, 24), "Allowable Orb: 99.00    ");
+}
+
 }  // namespace
 }  // namespace quor::e2e

@@ -66,5 +66,26 @@ TEST_F(ZeroEndToEnd, AbortLeavesTheFileAsItWas) {
   EXPECT_EQ(dir.read_file("QUOR-50.CFG"), before);
 }
 
+// A data path that names no directory is refused with what is taken, and
+// stays typed in the field to be corrected.
+TEST_F(ZeroEndToEnd, ARefusedDataPathStaysToBeCorrected) {
+  TmuxSession tmux(dir.path(), "./ZERO.EXE");
+  ASSERT_TRUE(tmux.wait_for_text("Default Data Table: DEMO")) << tmux.screen();
+  tmux.send_key("Up");
+  tmux.send_text("chartz");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("The Data Path Must Be An Existing Directory.")) << tmux.screen();
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for([&] { return tmux.screen().find("Existing") == std::string::npos; }));
+  ASSERT_TRUE(tmux.wait_until_idle());
+  EXPECT_EQ(tmux.text(16, 23, 17), "Data Path: chartz");
+  EXPECT_EQ(tmux.cursor().row, 16);
+  EXPECT_EQ(tmux.cursor().column, 40);
+  tmux.send_key("BSpace");
+  tmux.send_text("s");
+  tmux.send_key("Enter");
+  ASSERT_TRUE(tmux.wait_for_text("A Closing / Was Added To The Data Path.")) << tmux.screen();
+}
+
 }  // namespace
 }  // namespace quor::e2e

@@ -71,6 +71,7 @@ TEST_F(FiveSessionTest, ModuleScreenAndForm) {
   EXPECT_EQ(session.text(12, 24, 30), "Chart Two Number If Any:     0");
   EXPECT_EQ(session.text(14, 32, 25), "Data Table Name: DEMO    ");
   EXPECT_EQ(session.text(16, 15, 35), "Send To The Printer Or Not [y/N]: N");
+  EXPECT_EQ(session.text(18, 21, 29), "Points: [P]lanets Or [A]ll: P");
   EXPECT_TRUE(highlighted(10, 31));
   EXPECT_EQ(machine().cursor_row(), 10);
   EXPECT_EQ(machine().cursor_column(), 49);
@@ -93,8 +94,9 @@ TEST_F(FiveSessionTest, ChecksAtProcessingStart) {
       // The printer is checked before the table, which does not exist here.
       {"printer not ready", "1||NOTABLE|Y|", false, "Printer Does Not Report Ready.", 16},
       {"no such table", "1||NOTABLE|", true, "That Data Table Is Empty Or Not Found.", 14},
-      {"chart beyond the count", "3|", true, "There Are Only 2 Charts in Table DEMO.DAT", 12},
-      {"chart two beyond the count", "1|7|", true, "There Are Only 2 Charts in Table DEMO.DAT", 14},
+      // The field that holds the number beyond the count becomes current.
+      {"chart beyond the count", "3|", true, "There Are Only 2 Charts in Table DEMO.DAT", 10},
+      {"chart two beyond the count", "1|7|", true, "There Are Only 2 Charts in Table DEMO.DAT", 12},
   };
   // Run once to the message box, and once more past it to the form.
   for (const Case& c : kCases) {
@@ -132,10 +134,56 @@ TEST_F(FiveSessionTest, OneChartsAspectsTightestFirst) {
   machine().type(keys::Enter);
   machine().type(keys::F1);
   EXPECT_EQ(run().why, Why::script_exhausted);  // at the last "[ Hit Any Key ]"
-  EXPECT_EQ(session.text(1, 2, 26), "[Aspects For \"JOHN SMITH\"]");
+  EXPECT_EQ(session.text(1, 2, 36), "[Aspects For \"JOHN SMITH\" (Planets)]");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(session.text(2 + i, 10, 19), kChartOneAspects[i]) << i;
   EXPECT_EQ(session.text(8, 10, 16), "Aspects Found: 6");
   EXPECT_EQ(session.text(25, 32, 15), "[ Hit Any Key ]");
+}
+
+// The planets (P, the default) leave the asteroids, Chiron, the Uranian
+// points and the Vertex out; all points (A) take them; the heading says
+// which. Ceres, Cupido and the Vertex each stand exactly square the Sun.
+TEST_F(FiveSessionTest, PointsAreThePlanetsOrAll) {
+  constexpr int kCeres = 13, kCupido = 17, kVertex = 31;
+  session.write_file("DEMO.DAT", chart_bytes("CROWDED", {{kSun, 10, 1},
+                                                         {kMoon, 190, 13},
+                                                         {kCeres, 100, 0},
+                                                         {kCupido, 280, 0},
+                                                         {kVertex, 100, 0}}));
+  struct Case {
+    const char* answer;  // typed into the points field; "" keeps P
+    const char* heading;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"", "[Aspects For \"CROWDED\" (Planets)]", {"Sun Opp Moo  0.00 S"}},
+      {"A",
+       "[Aspects For \"CROWDED\" (All Points)]",
+       {"Sun Opp Moo  0.00 S", "Sun Squ Cer  0.00  ", "Sun Squ Cup  0.00  ", "Sun Squ Vtx  0.00  ",
+        "Moo Squ Cer  0.00  ", "Moo Squ Cup  0.00  ", "Moo Squ Vtx  0.00  ", "Cer Opp Cup  0.00  ",
+        "Cer Con Vtx  0.00  ", "Cup Opp Vtx  0.00  "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Session fresh;
+    fresh.write_config("DEMO", 'N');
+    fresh.write_file("DEMO.DAT", session.read_file("DEMO.DAT"));
+    fresh.backend().type_text("1");
+    fresh.backend().type(keys::Up);  // round to the points field
+    fresh.backend().type_text("x");  // refused: only P or A
+    fresh.backend().type_text(c.answer);
+    fresh.backend().type(keys::Enter);
+    fresh.backend().type(keys::F1);
+    EXPECT_EQ(fresh.run(run_five).why, Why::script_exhausted);
+    const std::string heading = c.heading;
+    EXPECT_EQ(fresh.text(1, 2, static_cast<int>(heading.size())), heading);
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_EQ(fresh.text(2 + static_cast<int>(i), 10, 19), c.entries[i]) << i;
+    }
+    EXPECT_EQ(
+        fresh.text(2 + static_cast<int>(c.entries.size()), 10, 17),
+        "Aspects Found: " + std::to_string(c.entries.size()) + (c.entries.size() < 10 ? " " : ""));
+  }
 }
 
 TEST_F(FiveSessionTest, AfterTheListTheProgramStartsOver) {
@@ -178,7 +226,7 @@ TEST_F(FiveSessionTest, TwoChartsPrintedReport) {
   const std::string rule(72, '-');
   ASSERT_EQ(machine().printer_jobs().size(), 1u);
   EXPECT_EQ(machine().printed(),
-            "Aspects Between \"JOHN SMITH\" And \"MARY JONES\"\r\n"
+            "Aspects Between \"JOHN SMITH\" And \"MARY JONES\" (Planets)\r\n"
             "From Data Table: DEMO.DAT\r\n" +
                 rule +
                 "\r\n"
@@ -201,8 +249,8 @@ TEST_F(FiveSessionTest, LongLabelsStandWholeInTheListsTopLine) {
   machine().type(keys::Enter);
   machine().type(keys::F1);
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(session.text(1, 2, 62),
-            "[\"LONDON NOON 1 JAN 1950\" And \"EDINBURGH 06:40:15 5 MAR 1900\"]");
+  EXPECT_EQ(session.text(1, 2, 72),
+            "[\"LONDON NOON 1 JAN 1950\" And \"EDINBURGH 06:40:15 5 MAR 1900\" (Planets)]");
   EXPECT_EQ(session.text(2, 10, 19), "Sun Con Sun  1.00  ");
 }
 
@@ -273,7 +321,8 @@ TEST_F(FiveSessionTest, FoundChartTakesPartInTheRun) {
   machine().type(keys::Enter);
   machine().type(keys::F1);
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(session.text(1, 2, 47), "[Aspects Between \"JOHN SMITH\" And \"MARY JONES\"]");
+  EXPECT_EQ(session.text(1, 2, 57),
+            "[Aspects Between \"JOHN SMITH\" And \"MARY JONES\" (Planets)]");
   EXPECT_EQ(session.text(10, 10, 16), "Aspects Found: 8");
 }
 

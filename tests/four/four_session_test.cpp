@@ -74,23 +74,59 @@ TEST_F(FourSessionTest, TheTrinesOrbChangedAndSaved) {
   EXPECT_EQ(session.read_file("orbs.def"), saved({"8", "8", "2", "7", "6", "3", "2", "2", "2"}));
 }
 
-TEST_F(FourSessionTest, OrbsAreTestedOnEveryWayOutOfTheField) {
-  // 16 with Enter, 15.5 with Cursor down, 99 with Tab: each refused with
-  // the error sound, the old orb kept, the form moving on.
-  machine().type_text("16");
-  machine().type(keys::Enter);
+// An orb outside 0 to 15 is refused on every way out of the field, with a
+// message saying what is taken; it stays typed in the field to be
+// corrected, and the form moves on only with an orb it takes.
+TEST_F(FourSessionTest, ARefusedOrbStaysInTheFieldToBeCorrected) {
+  for (const platform::Key& way_out : {keys::Enter, keys::Down, keys::Tab, keys::Up}) {
+    SCOPED_TRACE(::testing::PrintToString(way_out));
+    Session box;
+    box.write_config("", 'N');
+    box.backend().type_text("16");
+    box.backend().type(way_out);
+    EXPECT_EQ(box.run(run_four).why, Why::script_exhausted);
+    EXPECT_EQ(box.text(12, 20, 38), "The Orb Must Be A Number From 0 To 15.");
+
+    Session fresh;
+    fresh.write_config("", 'N');
+    auto& keyboard = fresh.backend();
+    keyboard.type_text("16");
+    keyboard.type(way_out);
+    keyboard.type("x");  // the box
+    EXPECT_EQ(fresh.run(run_four).why, Why::script_exhausted);
+    EXPECT_EQ(fresh.text(8, kValueColumn, 5), "16   ");
+    EXPECT_EQ(fresh.attribute(8, kValueColumn), 0x5f);
+    EXPECT_EQ(keyboard.cursor_row(), 8);
+    EXPECT_EQ(keyboard.cursor_column(), kValueColumn + 2);
+
+    Session corrected;
+    corrected.write_config("", 'N');
+    corrected.backend().type_text("16");
+    corrected.backend().type(way_out);
+    corrected.backend().type("x");
+    corrected.backend().type(keys::Backspace);  // "1" is taken
+    corrected.backend().type(way_out);
+    corrected.backend().type(keys::F1);
+    EXPECT_EQ(corrected.run(run_four).why, Why::handed_over);
+    EXPECT_EQ(corrected.read_file("orbs.def"),
+              saved({"1", "8", "8", "7", "6", "3", "2", "2", "2"}));
+  }
+}
+
+// The bounds themselves are taken; a refusal needs no error sound.
+TEST_F(FourSessionTest, TheBoundsAreTakenAfterARefusal) {
   machine().type_text("15.5");
   machine().type(keys::Down);
-  machine().type_text("99");
-  machine().type(keys::Tab);
-  machine().type_text("15");  // the largest orb
-  machine().type(keys::Up);
-  machine().type_text("0");  // field 3: the aspect not used
+  machine().type("x");
+  machine().type(keys::Backspace);
+  machine().type(keys::Backspace);
+  machine().type(keys::Down);  // 15, the largest orb
+  machine().type_text("0");    // field 2: the aspect not used
   machine().type(keys::Enter);
   machine().type(keys::F1);
   EXPECT_EQ(run().why, Why::handed_over);
-  EXPECT_EQ(error_sounds(), 3);
-  EXPECT_EQ(session.read_file("orbs.def"), saved({"8", "8", "0", "15", "6", "3", "2", "2", "2"}));
+  EXPECT_EQ(error_sounds(), 0);
+  EXPECT_EQ(session.read_file("orbs.def"), saved({"15", "0", "8", "7", "6", "3", "2", "2", "2"}));
 }
 
 TEST_F(FourSessionTest, OnlyDigitsAndOnePointAreTyped) {

@@ -403,6 +403,34 @@ TEST_F(GridlyTest, RowsShowTheCellPictures) {
                                         " 90.25   " + "100.25   " + "110.25   " + "359.50   ");
 }
 
+// Page 1's rows end at column 76, short of the last placement cell of the
+// other pages (70 to 78): leaving that cell for page 1 leaves no highlight
+// behind on the row, whichever way the page is turned.
+TEST_F(GridlyTest, TurningToPageOneLeavesNoHighlightBehind) {
+  session.write_file("TEST.DAT", table_of(2));
+  struct Case {
+    std::vector<Key> keys;  // after F1
+    int column;             // of the cell current on page 1, one row down
+  };
+  const Case cases[] = {
+      // Page 2, Saturn's column (the sixth), back to page 1: the Longitude.
+      {{keys::PageDown, keys::Left, keys::PageUp}, 61},
+      // Page 7, the Midheaven's column (the second), on to page 1: the Day.
+      {{keys::PageUp, keys::Left, keys::PageDown}, 40},
+  };
+  for (const Case& c : cases) {
+    script({keys::F1});
+    for (const Key& key : c.keys) script({key});
+    script({keys::Down});
+    run();
+    EXPECT_EQ(session.text(1, 66, 13), "[Page 1 Of 7]");
+    for (int column = 3; column <= 78; ++column) {
+      EXPECT_EQ(session.attribute(4, column), kGridColour) << column << session.screen_dump();
+    }
+    EXPECT_EQ(session.attribute(5, c.column), kHighlightColour);  // the cell moved to
+  }
+}
+
 TEST_F(GridlyTest, PageSevenClearsTheRestOfEachRow) {
   session.write_file("TEST.DAT", table_of(2));
   script({keys::F1, keys::PageUp});  // from the long rows of page 1 straight to page 7
@@ -862,7 +890,7 @@ TEST_F(GridlyTest, AReadOnlyTableIsNotReplaced) {
   text("9");
   script({keys::Enter, keys::F1});
   run();
-  EXPECT_EQ(session.text(12, 20, 33), "Not Saved: the table is read-only");
+  EXPECT_EQ(session.text(12, 20, 34), "Not Saved: The Table Is Read-Only.");
   EXPECT_EQ(table(), table_of(2));
 }
 

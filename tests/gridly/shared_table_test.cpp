@@ -70,6 +70,19 @@ gridly::GridTable loaded_with_edit(const std::string& file) {
   return std::move(loaded.table);
 }
 
+// A table opened only for reading is not saved, and the reason is the
+// message's own text, in the suite's style.
+TEST(GridlySharedTable, AReadOnlyTableIsRefusedWithItsReason) {
+  Session session;
+  session.write_file("T.DAT", table_of(2));
+  gridly::GridTable table = loaded_with_edit("T.DAT");
+  table.writable = false;
+  const gridly::SaveOutcome outcome = gridly::save_table(table, gridly::SaveSteps{});
+  EXPECT_EQ(outcome.result, Result::failed);
+  EXPECT_EQ(outcome.reason, "The Table Is Read-Only.");
+  EXPECT_EQ(session.read_file("T.DAT"), table_of(2));
+}
+
 // The save held just before it replaces the table (everything copied,
 // the lock held), while another program appends: the append cannot land
 // in the file about to be replaced, so it waits, reports the table in use

@@ -212,6 +212,28 @@ TEST_F(HarmacSession, TheFifthHarmonicOfADemoChart) {
   EXPECT_EQ(session.text(8, 35, 19), "Chart Number:     0");
 }
 
+// The heading shows the natal time as the clock showed it and the zone in
+// words, as ONE does; the type and house system, which say how the chart
+// was derived, lead the third line, the birth place follows them.
+TEST_F(HarmacSession, TheHeadingReadsAsOnesWithTheTypeFirst) {
+  session.type_all({"1", Enter, Enter, "5", Enter, F1});
+  shots.take();
+  session.type_all({keys::F9.text(), F2, "n"});
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  ASSERT_EQ(shots.size(), 1u);
+  ASSERT_EQ(machine().printer_jobs().size(), 1u);
+  EXPECT_EQ(shots.text(0, 3, 4, 76),
+            "Date:  1/ 1/1950   Time: 12:00:00   Zone: 0h00m" + std::string(29, ' '));
+  EXPECT_EQ(shots.text(0, 4, 4, 76),
+            "Type: Harmonic     T   Houses: Harmonic 5   Long:    0.07   Lat:  51.30" +
+                std::string(5, ' '));
+  const std::string& job = machine().printer_jobs()[0];
+  EXPECT_NE(job.find("\r\nDate:  1/ 1/1950   Time: 12:00:00   Zone: 0h00m\r\n"
+                     "Type: Harmonic     T   Houses: Harmonic 5   Long:    0.07   Lat:  51.30\r\n"),
+            std::string::npos)
+      << job;
+}
+
 TEST_F(HarmacSession, NoAtTheQuestionSavesNothing) {
   session.type_all({"1", Enter, Enter, "7", Enter, F1, keys::F5.text(), F2, "n"});
   EXPECT_EQ(run().why, Why::script_exhausted);
@@ -318,7 +340,8 @@ TEST_F(HarmacSession, SavedChartsAreListedByTwoAndShownByOne) {
   one.backend().type(keys::F1);
   EXPECT_EQ(one.run(run_one).why, Why::script_exhausted);
   EXPECT_EQ(one.text(2, 4, 38), "Chart    17: H5 LONDON NOON 1 JAN 1950");
-  EXPECT_EQ(one.text(4, 4, 41), "Type: Harmonic     T   Houses: Harmonic 5");
+  // ONE's third heading line: the birth place, then the type.
+  EXPECT_EQ(one.text(4, 34, 41), "Type: Harmonic     T   Houses: Harmonic 5");
   EXPECT_EQ(one.text(9, 6, 16), "Sun 322.57 22AQ3");
 }
 

@@ -180,19 +180,45 @@ TEST(HouseBoxes, TwelveFillTheBoxAndTheRestAreListed) {
   EXPECT_EQ(boxes.overflow_count(), 2);
 }
 
+// A crowded box: the thirteenth placement listed (the Vertex) finds the
+// column full, and the list goes on in a second one, every entry shown.
+TEST(HouseBoxes, AThirteenthListedPlacementOpensASecondColumn) {
+  Session session;
+  MAKEWIND(2, 2, 22, 79, 2, 15, 1, 0, 0, "");
+  HouseBoxes boxes;
+  boxes.clear();
+  for (int p = 1; p <= 24; ++p) boxes.place(12, p, attribute_of(11, 1));
+  EXPECT_EQ(session.text(22, 65, 11), "Hse 12: Pos");
+  boxes.place(12, 31, attribute_of(14, 1));
+  const char* const first_column[] = {"Cer", "Pal", "Ves", "Chi", "Cup", "Had",
+                                      "Zeu", "Kro", "Apo", "Adm", "Vul", "Pos"};
+  for (int row = 11; row <= 22; ++row) {
+    EXPECT_EQ(session.text(row, 65, 8), std::string("12: ") + first_column[row - 11] + " ");
+    EXPECT_EQ(session.attribute(row, 65), attribute_of(11, 1));
+  }
+  EXPECT_EQ(session.text(11, 73, 7), "12: Vtx");
+  EXPECT_EQ(session.attribute(11, 73), attribute_of(14, 1));
+  EXPECT_EQ(session.text(12, 73, 7), std::string(7, ' '));
+  EXPECT_EQ(boxes.overflow_count(), 13);
+
+  boxes.blank_overflow(attribute_of(15, 1), 1);
+  for (int row = 11; row <= 22; ++row) EXPECT_EQ(session.text(row, 65, 15), std::string(15, ' '));
+}
+
 TEST(HouseBoxes, OverflowListStaysInsideTheWindowAndRestartsAfterBlanking) {
   Session session;
   MAKEWIND(2, 2, 22, 79, 2, 15, 1, 0, 0, "");
   const std::string bottom_edge = session.row(23);
   HouseBoxes boxes;
   boxes.clear();
+  // 28 listed: two columns hold 24 of them.
   for (int n = 0; n < 40; ++n) boxes.place(5, 1 + n % 24, attribute_of(14, 1));
-  EXPECT_EQ(session.text(22, 65, 11), "Hse  5: Pos");  // the 24th placed
+  EXPECT_EQ(session.text(22, 65, 15), " 5: Pos  5: Jun");  // the 24th placed, the 36th
   EXPECT_EQ(session.row(23), bottom_edge);
   EXPECT_EQ(boxes.overflow_rows(), 12);
 
   boxes.blank_overflow(attribute_of(15, 1));
-  for (int row = 11; row <= 22; ++row) EXPECT_EQ(session.text(row, 65, 11), std::string(11, ' '));
+  for (int row = 11; row <= 22; ++row) EXPECT_EQ(session.text(row, 65, 15), std::string(15, ' '));
   EXPECT_EQ(session.row(23), bottom_edge);
   boxes.place(5, 31, attribute_of(14, 1));  // the box is still full
   EXPECT_EQ(session.text(11, 65, 11), "Hse  5: Vtx");

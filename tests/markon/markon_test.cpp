@@ -323,6 +323,23 @@ TEST(Markon, F1ThenEscLeavesTheDisplayWithoutItsOverflowList) {
   EXPECT_EQ(ignored->screen_dump(), shown->screen_dump());
 }
 
+// Every placed point in the first house: thirteen more than its box holds,
+// the Vertex among them in the list's second column; F1 then Esc blanks
+// both columns.
+TEST(Markon, AThirteenthOverflowingPlacementIsListedInASecondColumn) {
+  TestChart chart = mary();
+  chart.name = "PACKED";
+  for (int p = 0; p < 24; ++p) chart.placement[p] = 101 + static_cast<float>(p);
+  chart.placement[30] = 124.5f;  // the Vertex
+  auto shown = session_after({chart}, chart_keys("1"));
+  EXPECT_EQ(shown->text(11, 65, 15), " 1: Cer  1: Vtx") << shown->screen_dump();
+  EXPECT_EQ(shown->text(22, 65, 15), " 1: Pos        ");
+  auto after = session_after({chart}, chart_keys("1") + std::vector<Key>{keys::F1, keys::Escape});
+  for (int row = 11; row <= 22; ++row) {
+    EXPECT_EQ(after->text(row, 65, 15), std::string(15, ' ')) << after->screen_dump();
+  }
+}
+
 TEST(Markon, F9PrintsTheSignificatorUsed) {
   auto s = session_after(
       {mary()},

@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "lib/sound.h"
+#include "common/data_table.h"
 #include "one/one.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
+#include "wheel/wheel.h"
 
 namespace quor {
 namespace {
@@ -156,6 +158,17 @@ TEST_F(OneSession, AFailedTableCheckMakesTheTableFieldCurrent) {
   EXPECT_FALSE(session.has_file("NOPE.DAT"));
 }
 
+TEST_F(OneSession, AChartBeyondTheCountMakesTheNumberFieldCurrent) {
+  machine().type_text("17");
+  machine().type(keys::Enter);  // on to the table field
+  machine().type(keys::F1);
+  machine().type("x");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.attribute(10, 20), 0x3f);
+  EXPECT_EQ(session.attribute(13, 17), 0x30);
+  EXPECT_EQ(machine().cursor_row(), 10);
+}
+
 TEST_F(OneSession, ADemoChartIsDisplayed) {
   show_chart("2");
   EXPECT_EQ(run().why, Why::script_exhausted);
@@ -163,8 +176,18 @@ TEST_F(OneSession, ADemoChartIsDisplayed) {
   EXPECT_EQ(session.text(3, 4, 16), "Date:  3/ 5/1900");
   EXPECT_EQ(session.text(6, 6, 22), "Pla   Long Sign   R Hs");
   EXPECT_EQ(session.text(19, 6, 11), "House Cusps");
-  EXPECT_EQ(session.text(24, 16, 50), "F2 - New Chart   F9 - Printer   F10 - Shell To DOS");
+  EXPECT_EQ(session.text(24, 9, 63),
+            "F2 - New Chart   F8 - Wheel   F9 - Printer   F10 - Shell To DOS");
   EXPECT_TRUE(machine().printer_jobs().empty());
+}
+
+// Chart 4 was born at 9:15:45 in Paris, an hour East: the stored 9.2625
+// hours are shown as the clock showed them, the zone in words.
+TEST_F(OneSession, TheTimeAndZoneReadAsTheClockAndTheZone) {
+  show_chart("4");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(3, 4, 51), "Date:  2/14/1965   Time: 9:15:45   Zone: 1h00m East");
+  EXPECT_EQ(session.text(4, 4, 27), "Long:   -2.20   Lat:  48.52");
 }
 
 TEST_F(OneSession, DisplayKeys) {
@@ -195,6 +218,68 @@ TEST_F(OneSession, DisplayKeys) {
   EXPECT_EQ(again.text(10, 20, 19), "Chart Number:     0");
   EXPECT_EQ(again.text(13, 17, 25), "Data Table Name: DEMO    ");
   EXPECT_EQ(again.attribute(10, 20), 0x3f);
+}
+
+// F8: the chart as a wheel in DEMO-1.SVG and DEMO-1.PDF beside the table,
+// the message naming them; the display stays, and F8 again replaces both
+// whole.
+TEST_F(OneSession, F8WritesTheWheelAndSaysWhere) {
+  session.write_file("DEMO-1.SVG", "an older drawing, longer than nothing at all");
+  show_chart("1");
+  machine().type(keys::F8);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 8, 60), "The Wheel Is In DEMO-1.SVG And DEMO-1.PDF In This Directory.")
+      << session.screen_dump();
+  const std::string svg = session.read_file("DEMO-1.SVG");
+  const std::string pdf = session.read_file("DEMO-1.PDF");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.find_last_not_of("\n") - 5, 6), "</svg>");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+  // The wheel holds the chart's major aspects: it is not the bare wheel.
+  const std::optional<ChartRecord> chart = [] {
+    TableOpening opening = OpenTable(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT");
+    std::optional<ChartRecord> first = ReadChart(opening.table, 1);
+    CloseTable(opening.table);
+    return first;
+  }();
+  ASSERT_TRUE(chart);
+  EXPECT_NE(svg, wheel::draw_wheel_svg(*chart, {}).bytes);
+
+  Session again;
+  again.write_config("DEMO", 'N');
+  std::filesystem::copy_file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT",
+                             again.directory() / "DEMO.DAT");
+  again.backend().type_text("1");
+  again.backend().type(keys::Enter);
+  again.backend().type(keys::F1);
+  again.backend().type(keys::F8);
+  again.backend().type("x");  // the message
+  EXPECT_EQ(again.run(run_one).why, Why::script_exhausted);
+  EXPECT_EQ(again.text(2, 4, 12), "Chart     1:");  // the display is back
+}
+
+// A file of that name that cannot be replaced (a directory) is named in the
+// message; the SVG is written before the PDF.
+TEST(OneSessions, AWheelFileThatCannotBeWrittenIsNamed) {
+  for (const char* blocked : {"DEMO-2.SVG", "DEMO-2.PDF"}) {
+    SCOPED_TRACE(blocked);
+    Session session;
+    session.write_config("DEMO", 'N');
+    std::filesystem::copy_file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT",
+                               session.directory() / "DEMO.DAT");
+    std::filesystem::create_directory(session.directory() / blocked);
+    session.backend().type_text("2");
+    session.backend().type(keys::Enter);
+    session.backend().type(keys::F1);
+    session.backend().type(keys::F8);
+    EXPECT_EQ(session.run(run_one).why, Why::script_exhausted);
+    EXPECT_EQ(session.text(12, 8, 45),
+              std::string("The Wheel Could Not Be Written In ") + blocked + ".");
+    EXPECT_TRUE(std::filesystem::is_directory(session.directory() / blocked));
+    EXPECT_EQ(std::filesystem::is_regular_file(session.directory() / "DEMO-2.SVG"),
+              std::string(blocked) == "DEMO-2.PDF");
+  }
 }
 
 TEST(OneSessions, F2OnTheFormGoesBackToTheMenu) {

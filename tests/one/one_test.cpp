@@ -108,9 +108,10 @@ TEST(ChartHeading, ShowsTheRecordAsStored) {
   chart.Aux2 = 1;
   const auto lines = heading_lines(12345, chart);
   EXPECT_EQ(lines[0], "Chart 12345: JOHN SMITH");
-  EXPECT_EQ(lines[1],
-            "Date:  5/14/1985   Time: 10.50   Zone:  -5.00   Long:  -74.00   Lat: -40.43");
-  EXPECT_EQ(lines[2], "Type: Geocentric   S   Houses: Placidus");
+  EXPECT_EQ(lines[1], "Date:  5/14/1985   Time: 10:30:00   Zone: 5h00m East");
+  EXPECT_EQ(lines[2], "Long:  -74.00   Lat: -40.43   Type: Geocentric   S   Houses: Placidus");
+  // A chart number of six digits in full.
+  EXPECT_EQ(heading_lines(999999, chart)[0], "Chart 999999: JOHN SMITH");
 
   struct Case {
     const char* type;
@@ -121,8 +122,34 @@ TEST(ChartHeading, ShowsTheRecordAsStored) {
         Case{"x", "Harmonic    "}, Case{" ", "Harmonic    "}}) {
     chart.ChartType = c.type;
     chart.Aux2 = 0;
-    EXPECT_EQ(heading_lines(1, chart)[2], std::string("Type: ") + c.word + " T   Houses: Placidus")
+    EXPECT_EQ(heading_lines(1, chart)[2], std::string("Long:  -74.00   Lat: -40.43   Type: ") +
+                                              c.word + " T   Houses: Placidus")
         << c.type;
+  }
+}
+
+// The stored decimal hours as the clock showed them, and the zone in words;
+// a value no clock or zone can have (a damaged record) as its number.
+TEST(ChartHeading, TimeAsTheClockShowedItAndTheZoneInWords) {
+  struct Case {
+    float time, zone;
+    const char* line;
+  };
+  const Case cases[] = {
+      {9.2625f, -5.5f, "Date:  5/14/1985   Time: 9:15:45   Zone: 5h30m East"},
+      {24, 5, "Date:  5/14/1985   Time: 24:00:00   Zone: 5h00m West"},
+      {0.5f, 0, "Date:  5/14/1985   Time: 0:30:00   Zone: 0h00m"},
+      {12, -0.155833f, "Date:  5/14/1985   Time: 12:00:00   Zone: 0h09m21s East"},
+      {-3, 30, "Date:  5/14/1985   Time: -3.00   Zone:  30.00"},
+  };
+  ChartRecord chart = blank_chart();
+  chart.Year = 1985;
+  chart.Month = 5;
+  chart.Day = 14;
+  for (const Case& c : cases) {
+    chart.Time = c.time;
+    chart.Zone = c.zone;
+    EXPECT_EQ(heading_lines(1, chart)[1], c.line);
   }
 }
 
@@ -148,9 +175,8 @@ TEST_F(DisplayTest, ScreenShowsHeadingPlacementsAndCuspsInTheSuiteColours) {
   EXPECT_EQ(at(2, 4, 24), "Chart     3: SMALL CHART");
   EXPECT_EQ(session.attribute(2, 4), 0x1f);   // 15 on 1
   EXPECT_EQ(session.attribute(2, 17), 0x1e);  // the label in 14 on 1
-  EXPECT_EQ(at(3, 4, 75),
-            "Date:  1/ 1/1950   Time: 12.00   Zone:   0.00   Long:    0.07   Lat:  51.30");
-  EXPECT_EQ(at(4, 4, 36), "Type: Geocentric   T   Houses: Equal");
+  EXPECT_EQ(at(3, 4, 76), "Date:  1/ 1/1950   Time: 12:00:00   Zone: 0h00m" + std::string(29, ' '));
+  EXPECT_EQ(at(4, 4, 66), "Long:    0.07   Lat:  51.30   Type: Geocentric   T   Houses: Equal");
   // The column headings on their bar, over the rules.
   EXPECT_EQ(at(6, 6, 22), "Pla   Long Sign   R Hs");
   EXPECT_EQ(at(6, 56, 22), "Pla   Long Sign   R Hs");
@@ -170,9 +196,9 @@ TEST_F(DisplayTest, ScreenShowsHeadingPlacementsAndCuspsInTheSuiteColours) {
             " 1: 10AR00   2: 10TA00   3: 10GE00   4: 10CA00   5: 10LE00   6: 10VI00");
   EXPECT_EQ(at(21, 6, 70),
             " 7: 10LI00   8: 10SC00   9: 10SA00  10: 10CP00  11: 10AQ00  12: 10PI00");
-  EXPECT_EQ(at(24, 16, 50), "F2 - New Chart   F9 - Printer   F10 - Shell To DOS");
-  EXPECT_EQ(session.attribute(24, 16), 0x1e);
-  EXPECT_EQ(session.attribute(24, 19), 0x1f);
+  EXPECT_EQ(at(24, 9, 63), "F2 - New Chart   F8 - Wheel   F9 - Printer   F10 - Shell To DOS");
+  EXPECT_EQ(session.attribute(24, 9), 0x1e);
+  EXPECT_EQ(session.attribute(24, 12), 0x1f);
   EXPECT_FALSE(session.backend().cursor_visible());
 }
 
@@ -192,8 +218,8 @@ TEST_F(DisplayTest, AChartWithoutCuspsHasNoHouseColumn) {
 }
 
 // A chart calculated with the cusps switched off keeps its Ascendant but not
-// the cusps of houses 2 to 6: no house can be found, and only the cusps it
-// holds are shown.
+// the cusps of houses 2 to 6: no house can be found, and the cusp lines say
+// so, with the Ascendant the chart holds.
 TEST_F(DisplayTest, AChartWithOnlyItsAscendantHasNoHouseColumn) {
   ChartRecord chart = small_chart();
   for (int k = 26; k <= 30; ++k) chart.Placement[static_cast<std::size_t>(k)] = 0;
@@ -201,8 +227,8 @@ TEST_F(DisplayTest, AChartWithOnlyItsAscendantHasNoHouseColumn) {
   EXPECT_EQ(at(6, 6, 25), "Pla   Long Sign   R      ");
   EXPECT_EQ(at(9, 6, 25), "Sun 280.50 10CP30        ");
   EXPECT_EQ(at(10, 31, 22), "Nod  12.08 12AR05 R   ");
-  const std::string first = " 1: 10AR00   2:          3:          4:          5:          6:";
-  const std::string second = " 7: 10LI00   8:          9:         10:         11:         12:";
+  const std::string first = "House Cusps Were Not Calculated For This Chart.";
+  const std::string second = "Ascendant: 10AR00";
   EXPECT_EQ(at(20, 6, 72), first + std::string(72 - first.size(), ' '));
   EXPECT_EQ(at(21, 6, 72), second + std::string(72 - second.size(), ' '));
   const std::vector<std::string> lines = report_lines(3, chart);
@@ -224,7 +250,7 @@ TEST_F(DisplayTest, CompositeChartUsesItsRebuiltEqualHouses) {
                                               {29, 150}, {30, 180}, {32, 300}};
   for (const auto& [k, x] : placements) chart.Placement[static_cast<std::size_t>(k)] = x;
   draw_chart_display(7, chart);
-  EXPECT_EQ(at(4, 4, 36), "Type: Composite    T   Houses: Fixed");
+  EXPECT_EQ(at(4, 4, 66), "Long:    0.00   Lat:   0.00   Type: Composite    T   Houses: Fixed");
   const std::vector<std::string> expected = {
       "Sun  45.00 15TA00    1",  // between 30 and 60
       "Mer 200.00 20LI00    6",  // between 180 and 210

@@ -57,7 +57,7 @@ TEST_F(DefaultsTest, FirstRunCreatesTheFileAndShowsItsValues) {
   EXPECT_EQ(session.read_file("user.def"), kFirstRun);
   EXPECT_EQ(value_shown(1), "  0.00");
   EXPECT_EQ(value_shown(2), "   0.00");
-  EXPECT_EQ(value_shown(3), " 0.00");
+  EXPECT_EQ(value_shown(3), "     ");  // the zone is a text: none yet
   EXPECT_EQ(value_shown(4), "9");
   EXPECT_EQ(value_shown(5), "Y");
   EXPECT_EQ(value_shown(6), "Y");
@@ -107,8 +107,16 @@ TEST(DefaultsEntries, EnterTestsTheValueAndTheCursorKeysDoNot) {
       {1, "60.10", keys::Enter, "60.10", 0},  // Helsinki
       {1, "66.34", keys::Enter, "", 1},  {2, "-180", keys::Enter, "-180", 0},
       {2, "-180.1", keys::Enter, "", 1}, {2, "180", keys::Enter, "180", 0},
-      {3, "-5", keys::Enter, "-5", 0},   {3, "12.5", keys::Enter, "", 1},
-      {3, "12.5", keys::Tab, "12.5", 0}, {4, "0", keys::Enter, "9", 1},
+      // The zone as the chart calculation reads it: hours and minutes (minutes
+      // below 60, -14.00 to 14.00), or a zone's name.
+      {3, "-5", keys::Enter, "-5", 0},   {3, "-5.30", keys::Enter, "-5.30", 0},
+      {3, "12.5", keys::Enter, "12.5", 0},  // 12 h 50 min
+      {3, "-14", keys::Enter, "-14", 0}, {3, "14.01", keys::Enter, "", 1},
+      {3, "5.60", keys::Enter, "", 1},   {3, "5.3.1", keys::Enter, "", 1},
+      {3, "europe/london", keys::Enter, "EUROPE/LONDON", 0},
+      {3, "AMERICA/PORT-AU-PRINCE", keys::Enter, "AMERICA/PORT-AU-PRINCE", 0},
+      {3, "5.3X", keys::Enter, "", 1},   {3, "EUROPE.LONDON", keys::Enter, "", 1},
+      {3, "14.01", keys::Tab, "14.01", 0}, {4, "0", keys::Enter, "9", 1},
       {4, "5", keys::Enter, "5", 0},     {4, "A", keys::Enter, "9", 1},
       {5, "y", keys::Enter, "Y", 0},     {5, "n", keys::Enter, "N", 0},
       {5, "X", keys::Enter, "Y", 1},     {6, "X", keys::Right, "X", 0},
@@ -213,7 +221,7 @@ TEST_F(DefaultsTest, ValuesAreReadAcrossCommasAndLineEnds) {
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(value_shown(1), " 51.30");
   EXPECT_EQ(value_shown(2), "  -0.07");
-  EXPECT_EQ(value_shown(3), "-5.00");
+  EXPECT_EQ(value_shown(3), "-5   ");
   EXPECT_EQ(value_shown(4), "2");
   EXPECT_EQ(value_shown(5), "N");
   EXPECT_EQ(value_shown(6), "Y");

@@ -286,6 +286,29 @@ TEST_F(PictonSession, OneDecimalPointInTheOrbFieldOnly) {
   EXPECT_EQ(error_sounds(), 2);
 }
 
+// A value too wide for its picture runs past the field ("%12345.00"); the
+// next value, and the first character typed, blank all of it.
+TEST_F(PictonSession, AValueShownAfterAWideOneLeavesNoCharactersBehind) {
+  machine().type(keys::Down);
+  machine().type_text("12345");
+  machine().type(keys::Down);  // stored untested, shown wide
+  machine().type(keys::Up);
+  machine().type_text("9");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 34, 9), "9        ");
+
+  Session again;
+  again.write_config("NATAL", 'N');
+  again.backend().type(keys::Down);
+  again.backend().type_text("12345");
+  again.backend().type(keys::Down);
+  again.backend().type(keys::Up);
+  again.backend().type_text("99");
+  again.backend().type(keys::Enter);
+  EXPECT_EQ(again.run(run_picton).why, Why::script_exhausted);
+  EXPECT_EQ(again.text(12, 19, 24), "Allowable Orb: 99.00    ");
+}
+
 // --- The search on the screen -----------------------------------------------
 
 TEST_F(PictonSession, EscEndsTheSearchAndTheHitAnyKeyPromptStillFollows) {

@@ -15,10 +15,6 @@
 
 #include "tests/support/session.h"
 
-// Fontconfig keeps its configuration for the life of the process; the leak
-// checker counts it as lost at exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace quor::wheel {
 namespace {
 

@@ -124,37 +124,53 @@ TEST(ZeroSessions, TheSeparatorAddedIsShownAndSaid) {
   }
 }
 
+// A session whose data path is "old/" (and whose directory "now" exists),
+// "nowhere" typed into the path field and ended with `end`.
+void type_missing_path(Session& session, const platform::Key& end) {
+  std::filesystem::create_directories(session.directory() / "old");
+  std::filesystem::create_directories(session.directory() / "now");
+  session.write_config("DEMO", 'N', "old/");
+  session.backend().type(keys::Up);  // field 1 -> 3
+  session.backend().type_text("nowhere");
+  session.backend().type(end);
+}
+
+// A path refused on leaving the field says what is taken and stays typed
+// in the field, to be corrected; the value stored is still the old one.
 TEST(ZeroSessions, AMissingDirectoryIsRefusedAndTheOldPathStays) {
   for (const bool box_closed : {false, true}) {
     SCOPED_TRACE(box_closed);
     Session one;
-    std::filesystem::create_directories(one.directory() / "old");
-    one.write_config("DEMO", 'N', "old/");
-    auto& machine = one.backend();
-    machine.type(keys::Up);  // field 1 -> 3
-    machine.type_text("nowhere");
-    machine.type(keys::Tab);
-    if (box_closed) machine.type("x");
+    type_missing_path(one, keys::Tab);
+    if (box_closed) one.backend().type("x");
     EXPECT_EQ(one.run(run_zero).why, Why::script_exhausted);
     if (!box_closed) {
-      EXPECT_EQ(one.text(12, 20, 44), "That Directory Does Not Exist.              ");
+      EXPECT_EQ(one.text(12, 20, 44), "The Data Path Must Be An Existing Directory.");
     } else {
-      // The path field is current again, with its old value.
-      EXPECT_EQ(one.text(16, kValueColumn, 35), "old/" + std::string(31, ' '));
+      // The path field is still current, the refused path typed in it.
+      EXPECT_EQ(one.text(16, kValueColumn, 35), "nowhere" + std::string(28, ' '));
       EXPECT_EQ(one.attribute(16, 23), 0x3f);
-      EXPECT_EQ(one.attribute(16, kValueColumn), 0x3e);
+      EXPECT_EQ(one.attribute(16, kValueColumn), 0x5f);
+      EXPECT_EQ(one.backend().cursor_row(), 16);
+      EXPECT_EQ(one.backend().cursor_column(), kValueColumn + 7);
     }
   }
+  // Corrected, it is taken.
+  Session corrected;
+  type_missing_path(corrected, keys::Tab);
+  auto& keyboard = corrected.backend();
+  keyboard.type("x");
+  for (int i = 0; i < 4; ++i) keyboard.type(keys::Backspace);
+  keyboard.type(keys::Tab);
+  keyboard.type("x");  // the separator added
+  keyboard.type(keys::F1);
+  EXPECT_EQ(corrected.run(run_zero).why, Why::handed_over);
+  EXPECT_EQ(corrected.read_file("QUOR-50.CFG"), record("", "DEMO", "N", "now/"));
   // F1 then saves the old path.
   Session saved;
-  std::filesystem::create_directories(saved.directory() / "old");
-  saved.write_config("DEMO", 'N', "old/");
-  auto& machine = saved.backend();
-  machine.type(keys::Up);
-  machine.type_text("nowhere");
-  machine.type(keys::Enter);
-  machine.type("x");
-  machine.type(keys::F1);
+  type_missing_path(saved, keys::Enter);
+  saved.backend().type("x");
+  saved.backend().type(keys::F1);
   EXPECT_EQ(saved.run(run_zero).why, Why::handed_over);
   EXPECT_EQ(saved.read_file("QUOR-50.CFG"), record("", "DEMO", "N", "old/"));
 }
@@ -167,7 +183,7 @@ TEST_F(ZeroSession, APathWithNoRoomForItsSeparatorIsRefused) {
   machine().type_text(name + "e");  // the 36th character is refused
   machine().type(keys::Enter);
   EXPECT_EQ(run().why, Why::script_exhausted);
-  EXPECT_EQ(message_shown(), "The Data Path Has No Room For A Closing /.  ");
+  EXPECT_EQ(session.text(12, 8, 58), "The Data Path And Its Closing / Must Fit In 35 Characters.");
   EXPECT_EQ(error_sounds(), 1);
 }
 
@@ -232,7 +248,7 @@ TEST(ZeroSessions, ValuesTheFileHeldAreCheckedAtSave) {
       {record("", "DEMO", "y", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
       {record("", "DEMO", "", ""), "Sound Effects Must Be Answered Y Or N.      ", 14},
       {record("", "A.B", "N", ""), "That Is Not A Valid Data Table Name.        ", 12},
-      {record("", "DEMO", "N", "gone/"), "That Directory Does Not Exist.              ", 16},
+      {record("", "DEMO", "N", "gone/"), "The Data Path Must Be An Existing Directory.", 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
