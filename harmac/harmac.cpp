@@ -288,7 +288,7 @@ Next process(ProgramState& program, int, const std::string&) {
     chart.harmonic = static_cast<int>(harmonic);
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   const std::optional<ChartRecord> natal = ReadChart(*table, number);
   close_all_files();

@@ -188,7 +188,7 @@ Next process(ProgramState& program, int, const std::string&) {
   if (const std::string_view message = orb_message(form.value(kOrbField)); !message.empty())
     return refuse_value(program, kOrbField, message);
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   const std::optional<ChartRecord> chart = ReadChart(*table, number);
   close_all_files();

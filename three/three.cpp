@@ -251,7 +251,7 @@ Next display_chart(ProgramState& program, int, const std::string&) {
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   RawChartShown shown{.table = std::move(*table)};
   if (!show_chart(shown, number, program.settings)) {

@@ -217,7 +217,7 @@ TableTally weigh_table(DataTable& table) {
 Next weigh(ProgramState& program, int, const std::string&) {
   const int number = chart_number(program.form.value(kNumberField));
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
+  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
   if (!table) return kGoOn;
   WeightsShown shown;
   if (number == 0) {

@@ -191,5 +191,40 @@ TEST(FormPrograms, AFailedTableCheckLightsOnlyTheFieldItNames) {
   }
 }
 
+// The programs that read one chart: a number beyond the table's count,
+// typed into field 1 before F1 was pressed in a later field, makes field 1
+// current again after "There Are Only 16 Charts", and the field F1 was
+// pressed in is no longer lit.
+TEST(FormPrograms, AChartBeyondTheCountMakesItsFieldCurrent) {
+  struct Case {
+    std::string_view name;
+    void (*run)();
+    std::string_view script;  // "|" Enter
+    int chart_row, chart_column;
+    int left_row, left_column;  // the field F1 was pressed in
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ONE",    run_one,    "17|",    10, 20, 13, 17},
+      {"THREE",  run_three,  "17|",    10, 20, 13, 17},
+      {"WEIGHT", run_weight, "17|",    10, 17, 13, 24},
+      {"MIDSUM", run_midsum, "17|",     8, 35, 10, 31},
+      {"HARMAC", run_harmac, "17||5|",  8, 35, 14, 16},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.use_demo_table();
+    for (const char key : c.script) session.backend().type(key == '|' ? keys::Enter : Key(key));
+    session.backend().type(keys::F1);
+    session.backend().type("x");  // the message box
+    ASSERT_EQ(session.run(c.run).why, Why::script_exhausted);
+    EXPECT_EQ(session.attribute(c.chart_row, c.chart_column), 0x3F) << session.screen_dump();
+    EXPECT_EQ(session.attribute(c.left_row, c.left_column), 0x30);
+    EXPECT_EQ(session.backend().cursor_row(), c.chart_row);
+  }
+}
+
 }  // namespace
 }  // namespace quor
