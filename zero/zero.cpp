@@ -213,13 +213,6 @@ std::string with_separator(std::string_view message, std::string_view path) {
   return text;
 }
 
-// The field made current after a check refused its value (the field loop
-// draws the field that was current plain again).
-Next go_on_at(ProgramState& program, int field) {
-  program.form.current = field;
-  return kGoOn;
-}
-
 // A data path is taken only when it names a directory; one that lacks its
 // closing separator gets it, and the user is told. The typed text is
 // checked, or the value held (at F1). False when it was refused: the
@@ -279,15 +272,15 @@ Next clear_field(ProgramState& program, int field, const std::string&) {
 // then back to the menu, which reads them at once. A failure keeps the form.
 Next save_and_leave(ProgramState& program, int, const std::string&) {
   Form& form = program.form;
-  if (!valid_table_name(form.value(kTableField))) {
-    message_box(kBadTableName, program.buffer);
-    return go_on_at(program, kTableField);
+  if (!valid_table_name(form.value(kTableField)))
+    return refuse_value(program, kTableField, kBadTableName);
+  if (!valid_sound_flag(form.value(kSoundField)))
+    return refuse_value(program, kSoundField, kBadSoundFlag);
+  // take_data_path has shown why it refused the path.
+  if (!take_data_path(program, form.value(kPathField))) {
+    form.current = kPathField;
+    return kGoOn;
   }
-  if (!valid_sound_flag(form.value(kSoundField))) {
-    message_box(kBadSoundFlag, program.buffer);
-    return go_on_at(program, kSoundField);
-  }
-  if (!take_data_path(program, form.value(kPathField))) return go_on_at(program, kPathField);
   close_all_files();
   const SystemDefaults values{form.value(kTableField), form.value(kSoundField),
                               form.value(kPathField)};
