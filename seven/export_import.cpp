@@ -32,7 +32,7 @@ constexpr double kLargestDouble = 1.7014118346046923e38;
 // A line of an export is a few thousand bytes at most; one that has not
 // ended by then is no line of an export.
 constexpr std::size_t kLongestLine = 1 << 16;
-constexpr std::size_t kReadPiece = 8 << 20;
+constexpr std::size_t kReadPiece = 4 << 20;
 // Below this many bytes the lines are read one after another.
 constexpr std::size_t kParallelLeast = 1 << 20;
 // A piece is read in parts, a few for each worker.
