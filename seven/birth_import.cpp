@@ -1,5 +1,6 @@
 #include "seven/birth_import.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -294,7 +295,7 @@ ReadingOutcome import_birth_rows(const std::string& csv_file, const std::string&
       // The library's files and buffers are each worker's own: none of
       // this process's are handed on.
       calculation::close_ephemeris();
-      processes.start(workers, [&](unsigned) {
+      processes.start(static_cast<unsigned>(std::min<std::size_t>(workers, taken)), [&](unsigned) {
         for (std::size_t i = (*next_row)++; i < taken; i = (*next_row)++) {
           calculate_row(batch.rows[i], defaults, rows[i]);
         }
