@@ -1,10 +1,11 @@
 // SEVEN's tasks on large tables, each beside the plain operation it should
 // stay close to, measured in the same run:
 //
-//   copy, compact, sort of 1,000,000 charts   vs  cp TABLE COPY + fsync   (at most 3 x)
+//   copy, compact, sort (by label, by date) of 1,000,000 charts
+//                                              vs  cp TABLE COPY + fsync   (at most 3 x)
 //   import of NINE's export of 1,000,000 charts  vs  cp EXPORT COPY + fsync  (at most 3 x)
 //   memory a copy, a compact and an import add at their peak (at most 32 MB: flat in the
-//     table's size; the sort holds the table)
+//     table's size; the sort holds a key of every chart)
 //   import of 100,000 birth rows, every body and the Uranian points
 //     calculated, on every core (at most 10 s), beside one chart on one core
 #include <cstdio>
@@ -118,6 +119,14 @@ void table_rows() {
       [&] { quor::bench::copy_and_flush(table, copy); });
   report("seven-sort", "SEVEN: sort 1,000,000 charts by label", sorting.figure, "s", "cp + fsync",
          sorting.reference, "x<=3");
+  const quor::bench::Fastest sorting_dates = quor::bench::fastest_pair(
+      kRuns,
+      [&] {
+        must(quor::seven::sort_table(table, quor::seven::SortKey::date, sorted, true).ok(), "sort");
+      },
+      [&] { quor::bench::copy_and_flush(table, copy); });
+  report("seven-sort-date", "SEVEN: sort 1,000,000 charts by date", sorting_dates.figure, "s",
+         "cp + fsync", sorting_dates.reference, "x<=3");
 
   const std::string exported_copy = directory.file("COPY.ASC");
   const quor::bench::Fastest importing = quor::bench::fastest_pair(

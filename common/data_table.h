@@ -77,6 +77,8 @@ class DataTable {
   std::uintmax_t length() const { return length_; }
   // The file as it stood when it was opened.
   const FileStamp& opened_stamp() const { return opened_; }
+  // The open file, for reading it as a whole (FileView).
+  const RecordFile& file() const { return file_; }
 
   // Chart `number` (1 to count); nothing outside that range (without any
   // read) or when the read fails.

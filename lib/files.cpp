@@ -99,6 +99,24 @@ std::optional<FileStamp> RecordFile::stamp() const { return stamp_of(descriptor_
 bool RecordFile::try_lock() { return descriptor_->file.try_lock(); }
 void RecordFile::unlock() { descriptor_->file.unlock(); }
 
+struct FileView::Mapping {
+  platform::FileView view;
+};
+
+FileView::FileView() : mapping_(std::make_unique<Mapping>()) {}
+FileView::~FileView() = default;
+bool FileView::open(const RecordFile& file, std::uintmax_t length) {
+  return mapping_->view.open(file.descriptor_->file, length);
+}
+void FileView::close() { mapping_->view.close(); }
+bool FileView::read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const {
+  return mapping_->view.read_at(offset, data, size);
+}
+bool FileView::gather(const std::uint32_t* pieces, std::size_t count, std::size_t size,
+                      std::uint8_t* data) const {
+  return mapping_->view.gather(pieces, count, size, data);
+}
+
 void prefer_large_pages(void* data, std::size_t size) { platform::prefer_large_pages(data, size); }
 
 NewFile create_file_whole(std::string_view dos_path, std::string_view contents) {

@@ -112,8 +112,40 @@ class RecordFile {
   void unlock();
 
  private:
+  friend class FileView;
   struct Descriptor;
   std::unique_ptr<Descriptor> descriptor_;
+};
+
+// The first bytes of an open file seen in memory, read only: the system's
+// own copy of the file, so that records are taken in any order without a
+// read for each and without a second copy of the file (a sort's last
+// pass). What another program writes over those bytes meanwhile shows; a
+// file cut shorter meanwhile makes a copy of the bytes it lost fail, as a
+// short read would.
+class FileView {
+ public:
+  FileView();
+  ~FileView();
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  // Shows the first `length` bytes of the file (no more than it holds);
+  // false when they cannot be shown.
+  bool open(const RecordFile& file, std::uintmax_t length);
+  void close();
+
+  // Copies `size` bytes at `offset`; false when the view does not hold
+  // them or the file no longer does.
+  bool read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const;
+  // Copies `count` pieces of `size` bytes one after another to `data`,
+  // piece i the one at offset pieces[i] * size; false as read_at.
+  bool gather(const std::uint32_t* pieces, std::size_t count, std::size_t size,
+              std::uint8_t* data) const;
+
+ private:
+  struct Mapping;
+  std::unique_ptr<Mapping> mapping_;
 };
 
 // Asks the system to give a buffer that a large file is about to be read

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -341,6 +343,94 @@ bool RecordFile::try_lock() {
 
 void RecordFile::unlock() {
   if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
+namespace {
+
+// The copy out of a view under way on this thread: a page of a file cut
+// shorter raises a fault when it is touched, and the copy gives up instead
+// of the program ending.
+thread_local sigjmp_buf* copy_under_way = nullptr;
+std::mutex copy_mutex;
+struct sigaction action_before_copy;
+
+void on_lost_page(int signal_number, siginfo_t* info, void*) {
+  if (copy_under_way != nullptr) siglongjmp(*copy_under_way, 1);
+  // Not a copy of a view: the action there was before takes it.
+  sigaction(signal_number, &action_before_copy, nullptr);
+  // A fault repeats when the instruction runs again; a signal sent by
+  // someone is raised once more.
+  if (info->si_code <= 0) raise(signal_number);
+}
+
+// Runs `copy` (plain copies out of a view, nothing that allocates or
+// needs unwinding) with a lost page taken as its failure. One copy at a
+// time, since the action is the whole process's.
+template <typename Copy>
+bool copy_guarded(Copy&& copy) {
+  const std::lock_guard<std::mutex> one_at_a_time(copy_mutex);
+  struct sigaction action {};
+  action.sa_sigaction = on_lost_page;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  if (sigaction(SIGBUS, &action, &action_before_copy) != 0) return false;
+  sigjmp_buf jump;
+  volatile bool copied = false;
+  if (sigsetjmp(jump, 1) == 0) {
+    copy_under_way = &jump;
+    copied = copy();
+  }
+  copy_under_way = nullptr;
+  sigaction(SIGBUS, &action_before_copy, nullptr);
+  return copied;
+}
+
+}  // namespace
+
+bool FileView::open(const RecordFile& file, std::uintmax_t length) {
+  close();
+  struct stat info;
+  if (file.fd_ < 0 || ::fstat(file.fd_, &info) != 0) return false;
+  length = std::min<std::uintmax_t>(length, static_cast<std::uintmax_t>(info.st_size));
+  if (length == 0) return true;
+  if (length > SIZE_MAX) return false;
+  // Every page mapped at once: the pass that follows touches them all.
+  void* mapped = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ,
+                        MAP_SHARED | MAP_POPULATE, file.fd_, 0);
+  if (mapped == MAP_FAILED) return false;
+  bytes_ = static_cast<const std::uint8_t*>(mapped);
+  length_ = static_cast<std::size_t>(length);
+  return true;
+}
+
+void FileView::close() {
+  if (bytes_ != nullptr) ::munmap(const_cast<std::uint8_t*>(bytes_), length_);
+  bytes_ = nullptr;
+  length_ = 0;
+}
+
+bool FileView::read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const {
+  if (offset > length_ || size > length_ - offset) return false;
+  if (size == 0) return true;
+  return copy_guarded([&] {
+    std::memcpy(data, bytes_ + offset, size);
+    return true;
+  });
+}
+
+bool FileView::gather(const std::uint32_t* pieces, std::size_t count, std::size_t size,
+                      std::uint8_t* data) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uintmax_t offset = std::uintmax_t{pieces[i]} * size;
+    if (offset > length_ || size > length_ - offset) return false;
+  }
+  if (count == 0 || size == 0) return true;
+  return copy_guarded([&] {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::memcpy(data + i * size, bytes_ + std::size_t{pieces[i]} * size, size);
+    }
+    return true;
+  });
 }
 
 void prefer_large_pages(void* data, std::size_t size) {

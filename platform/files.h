@@ -112,8 +112,31 @@ class RecordFile {
   void unlock();
 
  private:
+  friend class FileView;
   int fd_ = -1;
   bool writable_ = false;
+};
+
+// The first bytes of an open file mapped into memory, read only (the
+// file's pages the system already holds): lib/files.h says what it offers.
+// A page the file lost since (cut shorter by another program) faults when
+// it is touched; a copy that touches one gives up, and the program goes on.
+class FileView {
+ public:
+  FileView() = default;
+  ~FileView() { close(); }
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  bool open(const RecordFile& file, std::uintmax_t length);
+  void close();
+  bool read_at(std::uintmax_t offset, std::uint8_t* data, std::size_t size) const;
+  bool gather(const std::uint32_t* pieces, std::size_t count, std::size_t size,
+              std::uint8_t* data) const;
+
+ private:
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t length_ = 0;
 };
 
 // Asks the system to give a buffer that a large file is about to be read

@@ -1,8 +1,14 @@
 #include "seven/birth_import.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "calculation/ephemeris.h"
@@ -11,6 +17,7 @@
 #include "lib/files.h"
 #include "lib/machine.h"
 #include "lib/picture.h"
+#include "lib/worker_processes.h"
 #include "seven/table_writer.h"
 
 namespace quor::seven {
@@ -42,32 +49,54 @@ void add_fault(ReadingOutcome& outcome, std::int64_t line, std::string what) {
   if (outcome.faults.size() < kMostFaultsListed) outcome.faults.push_back({line, std::move(what)});
 }
 
-struct Calculated {
-  RecordBytes bytes{};
-  std::string fault;
+// A row of a batch as a worker leaves it: its record, and how its
+// calculation came out (nothing yet: no worker calculated it).
+struct CalculatedRow {
+  RecordBytes bytes;
+  bool done;
+  calculation::Outcome outcome;
 };
 
-Calculated calculate_row(const calculation::BirthData& data, const RowDefaults& defaults) {
-  using calculation::Outcome;
-  Calculated out;
+// In memory shared with the workers: the next row no worker has taken,
+// then the rows of the batch.
+constexpr std::size_t kRowsOffset = 64;
+static_assert(std::atomic<std::size_t>::is_always_lock_free,
+              "the workers take their rows through a counter they share");
+static_assert(sizeof(std::atomic<std::size_t>) <= kRowsOffset &&
+              kRowsOffset % alignof(CalculatedRow) == 0);
+static_assert(std::is_trivially_copyable_v<CalculatedRow>);
+
+void calculate_row(const calculation::BirthData& data, const RowDefaults& defaults,
+                   CalculatedRow& row) {
   const calculation::ChartPositions positions =
       calculation::calculate_positions(calculation::chart_request(data, defaults.switches));
-  switch (positions.outcome) {
+  row.outcome = positions.outcome;
+  if (positions.outcome == calculation::Outcome::calculated) {
+    row.bytes = encode_chart(calculation::chart_record(data, positions));
+  }
+  row.done = true;
+}
+
+std::string outcome_fault(calculation::Outcome outcome) {
+  using calculation::Outcome;
+  switch (outcome) {
     case Outcome::calculated:
-      out.bytes = encode_chart(calculation::chart_record(data, positions));
       break;
     case Outcome::ephemeris_missing:
-      out.fault = "The Ephemeris Files Are Missing.";
-      break;
+      return "The Ephemeris Files Are Missing.";
     case Outcome::outside_ephemeris:
-      out.fault = "The Ephemeris Files Do Not Reach That Date.";
-      break;
+      return "The Ephemeris Files Do Not Reach That Date.";
     case Outcome::essential_failed:
-      out.fault = "The Chart Could Not Be Calculated.";
-      break;
+      return "The Chart Could Not Be Calculated.";
   }
-  return out;
+  return {};
 }
+
+// Good rows read at a time, with the lines they start on.
+struct Batch {
+  std::vector<calculation::BirthData> rows;
+  std::vector<std::int64_t> lines;
+};
 
 // Opens the file and reads its header; false, with the outcome saying why,
 // when it cannot be read.
@@ -93,8 +122,18 @@ RowDefaults user_row_defaults() {
 std::string longitude_text(double east_longitude) { return degrees_minutes_text(-east_longitude); }
 std::string latitude_text(double latitude) { return degrees_minutes_text(latitude); }
 
-std::optional<calculation::BirthData> birth_data_of(const BirthRow& row, const RowDefaults& defaults,
-                                                    std::string& fault) {
+const calculation::TypedZone& ZoneCache::zone(const std::string& name) {
+  const auto found = zones_.find(name);
+  if (found != zones_.end()) return found->second;
+  // A file of names that are each different (a fault, or a prank) keeps
+  // only the last few thousand.
+  if (zones_.size() >= kMostZonesKept) zones_.clear();
+  return zones_.emplace(name, calculation::read_zone(name)).first->second;
+}
+
+std::optional<calculation::BirthData> birth_data_of(const BirthRow& row,
+                                                    const RowDefaults& defaults, std::string& fault,
+                                                    ZoneCache* zones) {
   using namespace calculation;
   BirthData data;
   data.name = row.name;
@@ -105,7 +144,8 @@ std::optional<calculation::BirthData> birth_data_of(const BirthRow& row, const R
   if (row.zone_name.empty()) {
     data.zone = row.zone_east == 0 ? 0 : -row.zone_east;
   } else {
-    const TypedZone zone = read_zone(row.zone_name);
+    const TypedZone read = zones ? TypedZone{} : read_zone(row.zone_name);
+    const TypedZone& zone = zones ? zones->zone(row.zone_name) : read;
     if (!zone.zone) {
       fault = "The Zone " + row.zone_name + " Was Not Found.";
       return std::nullopt;
@@ -151,6 +191,7 @@ ReadingOutcome check_birth_rows(const std::string& csv_file, const RowDefaults& 
   if (!open_rows(reader, csv_file, outcome)) return outcome;
   BirthRow row;
   std::string fault;
+  ZoneCache zones;
   while (reader.next(row, fault)) {
     if (outcome.lines % kRowsBetweenProgress == 0) {
       stop_if_pending();
@@ -160,7 +201,7 @@ ReadingOutcome check_birth_rows(const std::string& csv_file, const RowDefaults& 
       }
     }
     ++outcome.lines;
-    if (fault.empty()) birth_data_of(row, defaults, fault);
+    if (fault.empty()) birth_data_of(row, defaults, fault, &zones);
     if (fault.empty()) {
       ++outcome.imported;
     } else {
@@ -205,57 +246,81 @@ ReadingOutcome import_birth_rows(const std::string& csv_file, const std::string&
     return outcome;
   };
 
-  // A batch of good rows at a time: calculated side by side, written in
-  // their order.
+  // A batch of good rows at a time, calculated by worker processes (the
+  // ephemeris library opens its files again and again for some bodies, and
+  // threads of one process would wait for each other there), each taking
+  // the next row not yet taken, so that a core the machine gives less time
+  // holds up no others; written in the rows' order. While the workers
+  // calculate one batch, the next is read.
   const std::size_t batch_size = kRowsPerWorker * workers;
-  std::vector<calculation::BirthData> batch;
-  std::vector<std::int64_t> lines;
-  std::vector<Calculated> results;
+  SharedMemory shared(kRowsOffset + batch_size * sizeof(CalculatedRow));
+  std::atomic<std::size_t>* next_row = nullptr;
+  CalculatedRow* shared_rows = nullptr;
+  if (shared.data() != nullptr) {
+    next_row = new (shared.data()) std::atomic<std::size_t>(0);
+    shared_rows = reinterpret_cast<CalculatedRow*>(static_cast<char*>(shared.data()) + kRowsOffset);
+    std::uninitialized_default_construct_n(shared_rows, batch_size);
+  }
+  // Without shared memory, the rows are calculated here.
+  std::vector<CalculatedRow> here(shared_rows ? 0 : batch_size);
+  CalculatedRow* const rows = shared_rows ? shared_rows : here.data();
+  ZoneCache zones;
   BirthRow row;
   std::string fault;
-  bool more = true;
-  while (more) {
-    batch.clear();
-    lines.clear();
-    while (batch.size() < batch_size && (more = reader.next(row, fault))) {
+  auto read_batch = [&](Batch& batch) {
+    batch.rows.clear();
+    batch.lines.clear();
+    while (batch.rows.size() < batch_size && reader.next(row, fault)) {
       ++outcome.lines;
       if (!fault.empty()) continue;
-      std::optional<calculation::BirthData> data = birth_data_of(row, defaults, fault);
+      std::optional<calculation::BirthData> data = birth_data_of(row, defaults, fault, &zones);
       if (!data) continue;
-      batch.push_back(std::move(*data));
-      lines.push_back(row.line);
+      batch.rows.push_back(std::move(*data));
+      batch.lines.push_back(row.line);
     }
+  };
+  Batch batch, next;
+  read_batch(batch);
+  while (!batch.rows.empty()) {
     stop_if_pending();
     if (progress && !progress(outcome.imported, part_of(reader))) {
       outcome.result = TaskResult::stopped;
       return outcome;
     }
-    results.assign(batch.size(), Calculated{});
-    // Each worker takes the next row not yet taken, so that a core the
-    // machine gives less time holds up no others.
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i = next++; i < batch.size(); i = next++) {
-        results[i] = calculate_row(batch[i], defaults);
-      }
-      // The library's files and buffers are the thread's own.
+    const std::size_t taken = batch.rows.size();
+    for (std::size_t i = 0; i < taken; ++i) rows[i].done = false;
+    WorkerProcesses processes;
+    if (shared_rows) {
+      next_row->store(0);
+      // The library's files and buffers are each worker's own: none of
+      // this process's are handed on.
       calculation::close_ephemeris();
-    };
-    std::vector<std::thread> threads;
-    for (unsigned w = 1; w < workers && w < batch.size(); ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      if (!results[i].fault.empty()) {
-        add_fault(outcome, lines[i], results[i].fault);
+      processes.start(static_cast<unsigned>(std::min<std::size_t>(workers, taken)), [&](unsigned) {
+        for (std::size_t i = (*next_row)++; i < taken; i = (*next_row)++) {
+          calculate_row(batch.rows[i], defaults, rows[i]);
+        }
+      });
+    }
+    read_batch(next);
+    processes.wait();
+    // The rows no worker calculated (none could be started, or one ended
+    // before its rows were done) are calculated here.
+    for (std::size_t i = 0; i < taken; ++i) {
+      if (!rows[i].done) calculate_row(batch.rows[i], defaults, rows[i]);
+    }
+    calculation::close_ephemeris();
+    for (std::size_t i = 0; i < taken; ++i) {
+      if (rows[i].outcome != calculation::Outcome::calculated) {
+        add_fault(outcome, batch.lines[i], outcome_fault(rows[i].outcome));
         outcome.result = TaskResult::faulty;
         outcome.imported = 0;
         return outcome;
       }
-      reason = rewrite.write(results[i].bytes.data(), kRecordLength);
+      reason = rewrite.write(rows[i].bytes.data(), kRecordLength);
       if (!reason.empty()) return failed(reason);
       ++outcome.imported;
     }
+    std::swap(batch, next);
   }
   if (!reader.failure().empty()) return failed(reader.failure());
   reason = rewrite.commit();

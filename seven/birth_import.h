@@ -5,8 +5,10 @@
 // typed in: the row's place as degrees and minutes, its zone as hours West.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "calculation/birth_data.h"
 #include "calculation/chart.h"
@@ -31,10 +33,24 @@ RowDefaults user_row_defaults();
 std::string longitude_text(double east_longitude);
 std::string latitude_text(double latitude);
 
+// The zones a task's rows name, each looked up in the zone database once:
+// a data set names a few zones again and again.
+class ZoneCache {
+ public:
+  // As calculation::read_zone(name) gives it.
+  const calculation::TypedZone& zone(const std::string& name);
+
+ private:
+  std::unordered_map<std::string, calculation::TypedZone> zones_;
+};
+inline constexpr std::size_t kMostZonesKept = 4096;
+
 // The row as checked birth data; nothing, with `fault` set, when the zone
 // name is not found or the local time does not exist or occurs twice there.
-std::optional<calculation::BirthData> birth_data_of(const BirthRow& row, const RowDefaults& defaults,
-                                                    std::string& fault);
+// The zone is looked up in `zones` when given.
+std::optional<calculation::BirthData> birth_data_of(const BirthRow& row,
+                                                    const RowDefaults& defaults, std::string& fault,
+                                                    ZoneCache* zones = nullptr);
 
 // The first pass: every row read and checked, the faults listed (and in the
 // report `report_file` when there are any). `imported` holds the good rows.

@@ -1,10 +1,18 @@
 #include "seven/export_import.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <numeric>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lib/files.h"
@@ -24,9 +32,11 @@ constexpr double kLargestDouble = 1.7014118346046923e38;
 // A line of an export is a few thousand bytes at most; one that has not
 // ended by then is no line of an export.
 constexpr std::size_t kLongestLine = 1 << 16;
-constexpr std::size_t kReadPiece = 8 << 20;
+constexpr std::size_t kReadPiece = 4 << 20;
 // Below this many bytes the lines are read one after another.
 constexpr std::size_t kParallelLeast = 1 << 20;
+// A piece is read in parts, a few for each worker.
+constexpr std::size_t kPartsPerWorker = 4;
 constexpr std::int64_t kLinesBetweenProgress = 2048;
 
 std::string field_text(int field) {
@@ -183,13 +193,78 @@ std::string file_stem(std::string_view name) {
   return std::string(name);
 }
 
-// Whole lines of [begin, end) read on `workers` threads, each a part that
-// starts after a line end; the records in parts[0], parts[1], ... in order.
-// The bytes taken, or 0 when a part did not read cleanly (a fault, or a text
-// holding a line end that split a record): the caller then reads the lines
-// one after another, which names the line and the fault.
+// Threads kept for the whole import, so that a piece makes none: run
+// calls `job` on each of them and on the caller, and returns when every
+// call has.
+class PieceWorkers {
+ public:
+  explicit PieceWorkers(unsigned count) {
+    for (unsigned k = 1; k < count; ++k) threads_.emplace_back([this] { serve(); });
+  }
+  PieceWorkers(const PieceWorkers&) = delete;
+  PieceWorkers& operator=(const PieceWorkers&) = delete;
+  ~PieceWorkers() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      ending_ = true;
+    }
+    started_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  std::size_t count() const { return threads_.size() + 1; }
+
+  void run(const std::function<void()>& job) {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      job_ = &job;
+      busy_ = threads_.size();
+      ++runs_;
+    }
+    started_.notify_all();
+    job();
+    std::unique_lock<std::mutex> hold(mutex_);
+    finished_.wait(hold, [this] { return busy_ == 0; });
+  }
+
+ private:
+  void serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      started_.wait(hold, [&] { return ending_ || runs_ != seen; });
+      if (ending_) return;
+      seen = runs_;
+      const std::function<void()>& job = *job_;
+      hold.unlock();
+      job();
+      hold.lock();
+      if (--busy_ == 0) finished_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable started_, finished_;
+  const std::function<void()>* job_ = nullptr;
+  std::size_t busy_ = 0;
+  std::uint64_t runs_ = 0;
+  bool ending_ = false;
+};
+
+// The records of a piece of the export, a part each, in order.
+using PieceRecords = std::vector<std::vector<RecordBytes>>;
+
+// Whole lines of [begin, end) read by the workers in parts, each part
+// starting after a line end and taken by the next worker free (a worker
+// the machine gives less time holds up no others); the records in
+// parts[0], parts[1], ... in order,
+// and `line_ends` the line ends among the bytes taken. The bytes taken, or
+// 0 when a part did not read cleanly (a fault, or a text holding a line end
+// that split a record): the caller then reads the lines one after another,
+// which names the line and the fault.
 std::size_t read_lines_in_parallel(const char* begin, const char* end, bool file_ends_here,
-                                   unsigned workers, std::vector<std::vector<RecordBytes>>& parts) {
+                                   PieceWorkers& workers, PieceRecords& parts,
+                                   std::int64_t& line_ends) {
   if (static_cast<std::size_t>(end - begin) < kParallelLeast) return 0;
   const char* region_end = end;
   if (!file_ends_here) {
@@ -197,8 +272,10 @@ std::size_t read_lines_in_parallel(const char* begin, const char* end, bool file
     if (region_end == begin) return 0;
   }
   std::vector<const char*> starts{begin};
-  for (unsigned w = 1; w < workers; ++w) {
-    const char* nominal = begin + (region_end - begin) * w / workers;
+  const std::size_t wanted_parts = workers.count() * kPartsPerWorker;
+  for (std::size_t k = 1; k < wanted_parts; ++k) {
+    const char* nominal = begin + (region_end - begin) * static_cast<std::ptrdiff_t>(k) /
+                                      static_cast<std::ptrdiff_t>(wanted_parts);
     const void* newline = std::memchr(nominal, '\n', static_cast<std::size_t>(region_end - nominal));
     const char* start = newline ? static_cast<const char*>(newline) + 1 : region_end;
     if (start > starts.back()) starts.push_back(start);
@@ -207,28 +284,96 @@ std::size_t read_lines_in_parallel(const char* begin, const char* end, bool file
   const std::size_t count = starts.size() - 1;
   parts.resize(count);
   std::vector<char> clean(count, 0);
+  std::vector<std::int64_t> ends(count, 0);
   auto read_part = [&](std::size_t k) {
     std::vector<RecordBytes>& records = parts[k];
     records.clear();
-    RecordBytes record{};
     const char* p = starts[k];
     const char* part_end = starts[k + 1];
     while (p != part_end) {
+      RecordBytes& record = records.emplace_back();
       if (!parse_record(p, part_end, record).empty()) return;
       if (!skip_line_end(p, part_end) && p != part_end) return;
-      records.push_back(record);
     }
+    ends[k] = std::count(starts[k], part_end, '\n');
     clean[k] = 1;
   };
-  std::vector<std::thread> threads;
-  for (std::size_t k = 1; k < count; ++k) threads.emplace_back(read_part, k);
-  read_part(0);
-  for (std::thread& thread : threads) thread.join();
+  std::atomic<std::size_t> next{0};
+  workers.run([&] {
+    for (std::size_t k = next++; k < count; k = next++) read_part(k);
+  });
   for (char ok : clean) {
     if (!ok) return 0;
   }
+  line_ends = std::accumulate(ends.begin(), ends.end(), std::int64_t{0});
   return static_cast<std::size_t>(region_end - begin);
 }
+
+// The records of one piece written to the new table on a thread of their
+// own while the next piece is read: one piece at a time, in the pieces'
+// order. The records stay untouched until wait returns.
+class PieceWriter {
+ public:
+  explicit PieceWriter(TableRewrite& rewrite) : rewrite_(rewrite) {}
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+  ~PieceWriter() { wait(); }
+
+  // Starts writing the records (after waiting for the piece before).
+  std::string start(const PieceRecords& parts) {
+    std::string reason = wait();
+    if (!reason.empty()) return reason;
+    thread_ = std::thread([this, &parts] {
+      for (const std::vector<RecordBytes>& records : parts) {
+        if (records.empty()) continue;
+        // The records lie one after another, as the table holds them.
+        reason_ = rewrite_.write(reinterpret_cast<const std::uint8_t*>(records.data()),
+                                 records.size() * kRecordLength);
+        if (!reason_.empty()) return;
+      }
+    });
+    return {};
+  }
+  // Waits for the piece being written: the empty text, or why it failed.
+  std::string wait() {
+    if (thread_.joinable()) thread_.join();
+    return std::exchange(reason_, {});
+  }
+
+ private:
+  TableRewrite& rewrite_;
+  std::thread thread_;
+  std::string reason_;
+};
+
+// The export's bytes not yet read as lines: what is left of one piece
+// moves to the front, the next piece is read after it.
+class PieceBuffer {
+ public:
+  explicit PieceBuffer(std::size_t capacity)
+      : bytes_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+  char* data() { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  // The bytes before `at` dropped.
+  void drop(std::size_t at) {
+    std::memmove(bytes_.get(), bytes_.get() + at, size_ - at);
+    size_ -= at;
+  }
+  // Up to `wanted` bytes of the file at `offset` after those held (as many
+  // as there is room for); the number read.
+  std::size_t read(const RecordFile& file, std::uintmax_t offset, std::size_t wanted) {
+    wanted = std::min(wanted, capacity_ - size_);
+    const std::size_t got =
+        file.read_at(offset, reinterpret_cast<std::uint8_t*>(bytes_.get() + size_), wanted);
+    size_ += got;
+    return got;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -281,25 +426,30 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
   const ChartNumber count = rewrite.old_count();
   std::string reason;
 
-  std::string buffer;
-  buffer.reserve(kReadPiece + kLongestLine);
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::vector<RecordBytes>> parts;
+  PieceBuffer buffer(kReadPiece + kLongestLine);
+  PieceWorkers workers(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  // One piece's records are written while the next piece's are read.
+  std::array<PieceRecords, 2> pieces;
+  std::size_t piece = 0;
+  PieceWriter writer(rewrite);
   std::uintmax_t read_alone_until = 0;
   std::uintmax_t read_to = 0;  // the file's bytes read into the buffer so far
   std::size_t at = 0;          // the buffer's first unparsed byte
   std::int64_t line = 1;
   RecordBytes record{};
   auto refill = [&]() -> bool {
-    buffer.erase(0, at);
+    buffer.drop(at);
     at = 0;
-    const std::size_t before = buffer.size();
-    const auto wanted = static_cast<std::size_t>(std::min<std::uintmax_t>(kReadPiece, size - read_to));
-    buffer.resize(before + wanted);
-    const std::size_t got = input.read_at(read_to, reinterpret_cast<std::uint8_t*>(buffer.data() + before), wanted);
-    buffer.resize(before + got);
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(kReadPiece, size - read_to));
+    const std::size_t got = buffer.read(input, read_to, wanted);
     read_to += got;
     return got == wanted;
+  };
+  auto failed = [&](std::string why) {
+    outcome.result = TaskResult::failed;
+    outcome.reason = std::move(why);
+    return outcome;
   };
   auto add_fault = [&](std::int64_t number, std::string what) {
     ++outcome.fault_count;
@@ -325,22 +475,19 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
     }
     const std::uintmax_t consumed = read_to - (buffer.size() - at);
     if (outcome.fault_count == 0 && consumed >= read_alone_until) {
+      PieceRecords& parts = pieces[piece];
+      std::int64_t line_ends = 0;
       const std::size_t taken =
           read_lines_in_parallel(buffer.data() + at, buffer.data() + buffer.size(), read_to >= size,
-                                 workers, parts);
+                                 workers, parts, line_ends);
       if (taken > 0) {
+        reason = writer.start(parts);
+        if (!reason.empty()) return failed(reason);
+        piece = 1 - piece;
         for (const std::vector<RecordBytes>& records : parts) {
-          for (const RecordBytes& one : records) {
-            reason = rewrite.write(one.data(), kRecordLength);
-            if (!reason.empty()) {
-              outcome.result = TaskResult::failed;
-              outcome.reason = reason;
-              return outcome;
-            }
-            ++outcome.lines;
-          }
+          outcome.lines += static_cast<std::int64_t>(records.size());
         }
-        line += std::count(buffer.data() + at, buffer.data() + at + taken, '\n');
+        line += line_ends;
         at += taken;
         stop_if_pending();
         const double part = static_cast<double>(read_to - (buffer.size() - at)) / static_cast<double>(size);
@@ -351,8 +498,10 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
         continue;
       }
       // What did not read in parts is read line by line, up to where this
-      // piece ends.
+      // piece ends, after the records before it.
       read_alone_until = read_to;
+      reason = writer.wait();
+      if (!reason.empty()) return failed(reason);
     }
     const char* start = buffer.data() + at;
     const char* end = buffer.data() + buffer.size();
@@ -393,6 +542,8 @@ ReadingOutcome import_export(const std::string& export_file, const std::string& 
     at = static_cast<std::size_t>(p - buffer.data());
   }
 
+  reason = writer.wait();
+  if (!reason.empty()) return failed(reason);
   if (outcome.fault_count > 0) {
     if (!report_file.empty()) {
       outcome.reason = write_file_atomically(report_file, report_text(outcome.faults, outcome.fault_count));

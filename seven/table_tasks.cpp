@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
-#include <numeric>
+#include <limits>
 #include <vector>
 
 #include "lib/machine.h"
@@ -215,6 +216,112 @@ CompactOutcome compact_table(const std::string& table, const TaskProgress& progr
 
 // --- Sort ----------------------------------------------------------------------
 
+namespace {
+
+// The keys a sort orders by, each with the record's index last: equal
+// keys keep the records' order, and no two keys are equal.
+//
+// A label as four words compared in order, each read high byte first so
+// that the words order as the bytes do.
+struct LabelKey {
+  std::array<std::uint64_t, 4> words;
+  std::uint32_t index;
+  auto operator<=>(const LabelKey&) const = default;
+};
+
+LabelKey label_key(const std::uint8_t* record, std::uint32_t index) {
+  std::uint8_t padded[32] = {};
+  std::memcpy(padded, record, kNameWidth);
+  LabelKey key{{}, index};
+  for (std::size_t w = 0; w < 4; ++w) {
+    std::uint64_t word = 0;
+    for (std::size_t b = 0; b < 8; ++b) word = word << 8 | padded[8 * w + b];
+    key.words[w] = word;
+  }
+  return key;
+}
+
+// Year, month and day (whole numbers, compared with their sign) in one
+// word, the time (a real) in another. A stored time is never a NaN nor
+// -0 (a real of the table reads as neither), so its bits, the sign turned
+// over for a positive one and every bit for a negative one, order as the
+// times do.
+struct DateKey {
+  std::uint64_t date;
+  std::uint32_t time;
+  std::uint32_t index;
+  auto operator<=>(const DateKey&) const = default;
+};
+
+DateKey date_key(const std::uint8_t* record, std::uint32_t index) {
+  auto whole = [&](int offset) {
+    return std::uint64_t{
+        static_cast<std::uint16_t>((record[offset] | (record[offset + 1] << 8)) ^ 0x8000)};
+  };
+  const auto bits = std::bit_cast<std::uint32_t>(mbf_single_to_float(record + 36));
+  const std::uint32_t time = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return {whole(30) << 32 | whole(32) << 16 | whole(34), time, index};
+}
+
+// The keys of every record, read from the view in pieces, sorted.
+template <typename Key, typename KeyOf>
+std::string sorted_keys(const FileView& view, const std::string& name, std::uint32_t count,
+                        KeyOf key_of, const TaskProgress& progress, bool& stopped,
+                        std::vector<Key>& keys) {
+  keys.clear();
+  keys.reserve(count);
+  std::vector<std::uint8_t> piece(kPieceBytes);
+  for (std::uint32_t first = 0; first < count;) {
+    stop_if_pending();
+    const auto records =
+        static_cast<std::uint32_t>(std::min<std::size_t>(kPieceRecords, count - first));
+    if (!view.read_at(std::uintmax_t{first} * kRecordLength, piece.data(),
+                      records * kRecordLength)) {
+      return name + ": the table could not be read";
+    }
+    for (std::uint32_t r = 0; r < records; ++r) {
+      keys.push_back(key_of(piece.data() + std::size_t{r} * kRecordLength, first + r));
+    }
+    first += records;
+    if (progress && !progress(first, static_cast<double>(first) / (2.0 * count))) {
+      stopped = true;
+      return {};
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  return {};
+}
+
+// The records of `view` written in the keys' order.
+template <typename Key>
+std::string write_in_order(const FileView& view, const std::string& name,
+                           const std::vector<Key>& keys, TableRewrite& rewrite,
+                           const TaskProgress& progress, bool& stopped) {
+  const std::size_t count = keys.size();
+  std::vector<std::uint32_t> indexes(kPieceRecords);
+  std::vector<std::uint8_t> piece(kPieceBytes);
+  for (std::size_t first = 0; first < count;) {
+    stop_if_pending();
+    const std::size_t records = std::min<std::size_t>(kPieceRecords, count - first);
+    for (std::size_t r = 0; r < records; ++r) indexes[r] = keys[first + r].index;
+    if (!view.gather(indexes.data(), records, kRecordLength, piece.data())) {
+      return name + ": the table could not be read";
+    }
+    std::string reason = rewrite.write(piece.data(), records * kRecordLength);
+    if (!reason.empty()) return reason;
+    first += records;
+    if (progress &&
+        !progress(static_cast<std::int64_t>(first),
+                  0.5 + static_cast<double>(first) / (2.0 * static_cast<double>(count)))) {
+      stopped = true;
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 SortOutcome sort_table(const std::string& from, SortKey key, const std::string& to, bool replace,
                        const TaskProgress& progress) {
   TableOpening source = OpenTable(from);
@@ -222,78 +329,35 @@ SortOutcome sort_table(const std::string& from, SortKey key, const std::string& 
   if (same_file(from, to)) return outcome_of<SortOutcome>(TaskResult::same_table);
   if (!replace && file_exists(to)) return outcome_of<SortOutcome>(TaskResult::exists);
 
-  // The whole table is read: the order is known only once every key is.
+  // The order is known only once every key is: the keys are read first,
+  // then the records are taken in their order from the system's own copy
+  // of the table, which is neither read twice nor held twice.
   const ChartNumber count = source.table.count();
-  std::vector<std::uint8_t> bytes;
-  const std::size_t total = static_cast<std::size_t>(count) * kRecordLength;
-  bytes.reserve(total);
-  prefer_large_pages(bytes.data(), total);
-  bytes.resize(total);
+  const std::string& name = source.table.file_name();
+  if (count > ChartNumber{std::numeric_limits<std::uint32_t>::max()}) {
+    return outcome_of<SortOutcome>(TaskResult::failed, name + ": too many charts to sort");
+  }
+  FileView view;
+  if (!view.open(source.table.file(), offset_of(count + 1))) {
+    return outcome_of<SortOutcome>(TaskResult::failed, name + ": the table could not be read");
+  }
+  const auto records = static_cast<std::uint32_t>(count);
   bool stopped = false;
-  std::string reason = for_each_piece(
-      reader_of(source.table), source.table.file_name(), 1, count,
-      [&](std::int64_t done, double part) { return !progress || progress(done, part / 2); },
-      stopped, [&](ChartNumber number, const std::uint8_t* data, std::size_t records) {
-        std::memcpy(bytes.data() + offset_of(number), data, records * kRecordLength);
-        return std::string();
-      });
+  std::vector<LabelKey> labels;
+  std::vector<DateKey> dates;
+  std::string reason = key == SortKey::label
+                           ? sorted_keys(view, name, records, label_key, progress, stopped, labels)
+                           : sorted_keys(view, name, records, date_key, progress, stopped, dates);
   if (!reason.empty()) return outcome_of<SortOutcome>(TaskResult::failed, reason);
   if (stopped) return outcome_of<SortOutcome>(TaskResult::stopped);
-  source.table.close();
-
-  std::vector<std::uint32_t> order(static_cast<std::size_t>(count));
-  std::iota(order.begin(), order.end(), 0u);
-  auto record = [&](std::uint32_t index) { return bytes.data() + std::size_t{index} * kRecordLength; };
-  if (key == SortKey::label) {
-    // The labels side by side, as four words compared in order (each read
-    // high byte first, so that the words order as the bytes do): the
-    // comparisons stay in a tenth of the memory the records take.
-    using Label = std::array<std::uint64_t, 4>;
-    std::vector<Label> labels(order.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-      std::uint8_t padded[32] = {};
-      std::memcpy(padded, record(i), kNameWidth);
-      for (int w = 0; w < 4; ++w) {
-        std::uint64_t word = 0;
-        for (int b = 0; b < 8; ++b) word = word << 8 | padded[8 * w + b];
-        labels[i][static_cast<std::size_t>(w)] = word;
-      }
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return labels[a] < labels[b]; });
-  } else {
-    struct DateKey {
-      std::int16_t year, month, day;
-      float time;
-      auto operator<=>(const DateKey&) const = default;
-    };
-    auto date_of = [&](std::uint32_t index) {
-      const std::uint8_t* r = record(index);
-      auto whole = [&](int offset) {
-        return static_cast<std::int16_t>(r[offset] | (r[offset + 1] << 8));
-      };
-      return DateKey{whole(30), whole(32), whole(34), mbf_single_to_float(r + 36)};
-    };
-    std::vector<DateKey> keys(order.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) keys[i] = date_of(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-  }
 
   TableRewrite rewrite;
   const TaskOutcome begun = rewrite.begin(to, true);
   if (!begun.ok()) return outcome_of<SortOutcome>(begun);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i % kPieceRecords == 0) {
-      stop_if_pending();
-      if (progress && !progress(static_cast<std::int64_t>(i),
-                                0.5 + static_cast<double>(i) / static_cast<double>(2 * count))) {
-        return outcome_of<SortOutcome>(TaskResult::stopped);
-      }
-    }
-    reason = rewrite.write(record(order[i]), kRecordLength);
-    if (!reason.empty()) return outcome_of<SortOutcome>(TaskResult::failed, reason);
-  }
+  reason = key == SortKey::label ? write_in_order(view, name, labels, rewrite, progress, stopped)
+                                 : write_in_order(view, name, dates, rewrite, progress, stopped);
+  if (!reason.empty()) return outcome_of<SortOutcome>(TaskResult::failed, reason);
+  if (stopped) return outcome_of<SortOutcome>(TaskResult::stopped);
   reason = rewrite.commit();
   if (!reason.empty()) return outcome_of<SortOutcome>(TaskResult::failed, reason);
   SortOutcome outcome = outcome_of<SortOutcome>(TaskResult::done);

@@ -74,6 +74,10 @@ std::string TableRewrite::flush() {
 }
 
 std::string TableRewrite::write(const std::uint8_t* data, std::size_t size) {
+  // A piece or more at once goes straight to the file.
+  if (pending_.empty() && size >= kPieceBytes) {
+    return file_.write(std::string_view(reinterpret_cast<const char*>(data), size));
+  }
   pending_.append(reinterpret_cast<const char*>(data), size);
   if (pending_.size() >= kPieceBytes) return flush();
   return {};

@@ -154,6 +154,54 @@ TEST(RecordFile, ReadsAndWritesInPlace) {
   EXPECT_EQ(session.read_file("T.DAT"), "0123");
 }
 
+TEST(FileView, CopiesBytesAndPiecesInAnyOrder) {
+  quor::testing::Session session;
+  session.write_file("T.DAT", "AAAABBBBCCCCDDDDxy");
+  RecordFile file;
+  ASSERT_EQ(file.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  FileView view;
+  ASSERT_TRUE(view.open(file, 16));
+  std::uint8_t read[16] = {};
+  ASSERT_TRUE(view.read_at(6, read, 4));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(read), 4), "BBCC");
+  const std::uint32_t pieces[] = {3, 0, 2, 0};
+  ASSERT_TRUE(view.gather(pieces, 4, 4, read));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(read), 16), "DDDDAAAACCCCAAAA");
+  // Only the bytes shown: the 16 asked for, not the file's last two.
+  EXPECT_FALSE(view.read_at(14, read, 4));
+  const std::uint32_t beyond[] = {1, 4};
+  EXPECT_FALSE(view.gather(beyond, 2, 4, read));
+  // An empty file shows nothing and copies nothing.
+  session.write_file("E.DAT", "");
+  RecordFile empty;
+  ASSERT_EQ(empty.open("E.DAT").result, RecordFile::Opening::Result::opened);
+  FileView nothing;
+  ASSERT_TRUE(nothing.open(empty, 400));
+  EXPECT_TRUE(nothing.read_at(0, read, 0));
+  EXPECT_FALSE(nothing.read_at(0, read, 1));
+}
+
+// Another program cuts the file shorter while it is shown: the copy of
+// the bytes it lost fails, and the program goes on.
+TEST(FileView, AFileCutShorterFailsTheCopyInsteadOfEndingTheProgram) {
+  quor::testing::Session session;
+  const std::string bytes(3 * 65536, 'r');
+  session.write_file("T.DAT", bytes);
+  RecordFile file;
+  ASSERT_EQ(file.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  FileView view;
+  ASSERT_TRUE(view.open(file, bytes.size()));
+  RecordFile other;
+  ASSERT_EQ(other.open("T.DAT").result, RecordFile::Opening::Result::opened);
+  ASSERT_TRUE(other.truncate(100));
+  std::vector<std::uint8_t> read(800);
+  EXPECT_FALSE(view.read_at(2 * 65536, read.data(), 400));
+  const std::uint32_t pieces[] = {0, 65536 * 2 / 400 + 1};
+  EXPECT_FALSE(view.gather(pieces, 2, 400, read.data()));
+  ASSERT_TRUE(view.read_at(0, read.data(), 100));
+  EXPECT_EQ(std::string(read.begin(), read.begin() + 100), std::string(100, 'r'));
+}
+
 // Only a regular file is opened: a directory, a pipe (never waited on)
 // and a missing name are told apart.
 TEST(RecordFile, OpensOnlyARegularFile) {

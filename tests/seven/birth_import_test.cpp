@@ -151,6 +151,40 @@ TEST(SevenBirthRows, RowsThatFailAreReportedByLineAndTheGoodOnesImported) {
   EXPECT_FLOAT_EQ(chart_at(table, 2).Zone, -2);  // summer time in Berlin
 }
 
+// The zones a task looks up once read as the database gives them, in any
+// spelling, found or not, also after more names than are kept.
+TEST(SevenBirthRows, TheZonesLookedUpOnceReadAsTheDatabaseGivesThem) {
+  ZoneCache zones;
+  const char* const names[] = {"Europe/Paris",
+                               "europe/paris",
+                               "EUROPE/PARIS",
+                               "America/New_York",
+                               "NOWHERE/ZONE",
+                               "Europe/Paris",
+                               "0",
+                               "Australia/Sydney"};
+  auto same_as_database = [&](const std::string& name) {
+    SCOPED_TRACE(name);
+    const calculation::TypedZone expected = calculation::read_zone(name);
+    const calculation::TypedZone& found = zones.zone(name);
+    EXPECT_EQ(found.refusal, expected.refusal);
+    EXPECT_EQ(found.hours, expected.hours);
+    ASSERT_EQ(found.zone.has_value(), expected.zone.has_value());
+    if (!expected.zone) return;
+    EXPECT_EQ(found.zone->name, expected.zone->name);
+    EXPECT_EQ(found.zone->changes, expected.zone->changes);
+    EXPECT_EQ(found.zone->type_after, expected.zone->type_after);
+    for (const std::int64_t moment : {-2000000000LL, 0LL, 1700000000LL, 4000000000LL}) {
+      EXPECT_EQ(found.zone->offset_at(moment), expected.zone->offset_at(moment)) << moment;
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : names) same_as_database(name);
+  }
+  for (std::size_t n = 0; n <= kMostZonesKept; ++n) zones.zone("NO/ZONE" + std::to_string(n));
+  for (const char* name : names) same_as_database(name);
+}
+
 TEST(SevenBirthRows, AHeaderWithoutItsColumnsIsRefused) {
   Session session;
   session.write_file("A.CSV", "name,date,time,lon,lat\n");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
@@ -119,6 +120,32 @@ TEST(SevenTableTasks, SortKeepsEqualKeysInTheirOrderAndRefusesItsOwnTable) {
   EXPECT_EQ(sort_table("T.DAT", SortKey::label, "S.DAT", false).result, TaskResult::exists);
   EXPECT_EQ(sort_table("NONE.DAT", SortKey::label, "X.DAT", false).result, TaskResult::no_table);
   EXPECT_EQ(entries(session), (std::vector<std::string>{"S.DAT", "T.DAT"}));
+}
+
+// Dates compare as whole numbers with their sign (a year 0 or before, a
+// month written out of range) and times as reals (negative, 0, fractions,
+// beyond 24); equal moments keep their order.
+TEST(SevenTableTasks, SortByDateOrdersSignedDatesAndTimesAsNumbers) {
+  Session session;
+  const int years[] = {1950, -3, 0, 2399, 1950, 32767, -32768};
+  const int months[] = {1, 12, -1, 2};
+  const int days[] = {31, 1, 0};
+  const float times[] = {12.0f, -0.5f, 0.0f, 24.0f, 0.25f, -13.75f, 1e30f, 12.000001f};
+  std::vector<TestChart> charts;
+  for (int n = 0; n < 240; ++n) {
+    TestChart chart =
+        chart_named("N" + std::to_string(n), years[n % 7], times[n % 8], static_cast<float>(n + 1));
+    chart.month = months[n / 7 % 4];
+    chart.day = days[n / 3 % 3];
+    charts.push_back(chart);
+  }
+  session.write_file("T.DAT", table_of(charts));
+  ASSERT_EQ(sort_table("T.DAT", SortKey::date, "D.DAT", false).result, TaskResult::done);
+  std::vector<TestChart> expected = charts;
+  std::stable_sort(expected.begin(), expected.end(), [](const TestChart& a, const TestChart& b) {
+    return std::tie(a.year, a.month, a.day, a.time) < std::tie(b.year, b.month, b.day, b.time);
+  });
+  EXPECT_EQ(session.read_file("D.DAT"), table_of(expected));
 }
 
 TEST(SevenTableTasks, CopyAppendsTheChartsByteForByte) {
