@@ -46,6 +46,11 @@ struct ModuleScreen {
   std::span<const KeyBarItem> keys = {};
   // The key names in 0 on 7 on a monochrome display instead of 14 on 1.
   bool key_names_reversed_in_monochrome = false;
+  // A key bar that follows the current field, for a form whose keys mean
+  // another thing in some fields (F3 lists houses in one, finds a place in
+  // another): drawn again whenever a field becomes current. Null: `keys`
+  // on every field.
+  std::span<const KeyBarItem> (*keys_of_field)(int field) = nullptr;
 };
 
 // The look of a help window; common/help_windows.h names the looks several

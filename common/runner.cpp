@@ -11,9 +11,9 @@ namespace {
 // The form's moves, taken when the program's own table has no entry for
 // the key.
 constexpr KeyAction kFormMoves[] = {
-    {keys::Enter, store_and_next},         {keys::Tab, store_and_next},
-    {keys::Down, store_and_next},          {keys::Right, store_and_next},
-    {keys::Up, store_and_previous},        {keys::Left, store_and_previous},
+    {keys::Enter, store_and_next},        {keys::Tab, store_and_next},
+    {keys::Down, store_and_next},         {keys::Right, store_and_next},
+    {keys::Up, store_and_previous},       {keys::Left, store_and_previous},
     {keys::ShiftTab, store_and_previous},
 };
 
@@ -56,6 +56,7 @@ void run_field_loop(ProgramState& state, std::span<const KeyAction> keys) {
     if (form.current < 1 || form.current > form.count()) form.current = 1;
     const int field = form.current;
     highlight_field(form, field);
+    show_field_key_bar(state.profile.screen, state.settings, field);
     const EditRules rules = field_rules(state.profile, field);
     std::string resumed;
     int foreground = 15, background = 5;

@@ -23,6 +23,9 @@ struct ProgramStopped {
   int status = 0;      // of the end; for a stop signal, its number
 };
 
+// The date a headless session starts on unless its script sets another.
+inline constexpr CalendarDate kHeadlessDate = {2025, 6, 15};
+
 class HeadlessBackend final : public Backend {
  public:
   // `start_time` is the virtual seconds since midnight at start.
@@ -47,6 +50,9 @@ class HeadlessBackend final : public Backend {
   double seconds_since_midnight() override;
   double steady_seconds() override { return now_; }
   void sleep(double seconds) override;
+  // The calendar stands still at a date of the script's choosing.
+  CalendarDate local_date() override { return date_; }
+  void set_date(CalendarDate date) { date_ = date; }
   void play(const std::vector<ToneStep>& steps, SoundKind kind) override;
   std::uint8_t printer_status() override {
     ++printer_queries_;
@@ -87,7 +93,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<Sound>& sounds() const { return sounds_; }
   void clear_sounds() { sounds_.clear(); }
   const std::vector<std::string>& printer_jobs() const { return printer_jobs_; }
-  std::string printed() const;  // all jobs joined
+  std::string printed() const;                                    // all jobs joined
   std::uint64_t printed_bytes() const { return printed_bytes_; }  // kept or not
   int printer_queries() const { return printer_queries_; }
   const std::vector<std::string>& shells() const { return shells_; }
@@ -126,6 +132,7 @@ class HeadlessBackend final : public Backend {
   double start_;
   double now_;
   double idle_limit_ = 3600;
+  CalendarDate date_ = kHeadlessDate;
   int video_mode_ = 3;
   std::uint8_t printer_status_ = kPrinterReady;
   int printer_queries_ = 0;
@@ -143,6 +150,5 @@ class HeadlessBackend final : public Backend {
   long long stop_after_ = 0;
   long long stop_checks_ = 0;
 };
-
 
 }  // namespace quor::platform
