@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "calculation/form_characters.h"
 #include "common/help_windows.h"
 #include "common/profile.h"
 #include "six/birth_data.h"
@@ -53,24 +54,10 @@ constexpr std::span<const KeyBarItem> keys_of_field(int field) {
 inline KeyVerdict name_characters(unsigned char code, std::string_view) {
   return code >= 32 && code <= 96 ? KeyVerdict::accept : KeyVerdict::refuse;
 }
-// Digits, one decimal point and a leading minus.
-inline KeyVerdict number_characters(unsigned char code, std::string_view entry) {
-  if (code >= '0' && code <= '9') return KeyVerdict::accept;
-  if (code == '.' && entry.find('.') == std::string_view::npos) return KeyVerdict::accept;
-  if (code == '-' && entry.empty()) return KeyVerdict::accept;
-  return KeyVerdict::refuse;
-}
-// Hours as a number, or a zone name such as AMERICA/PORT_OF_SPAIN or
-// ETC/GMT+5.
-inline KeyVerdict zone_characters(unsigned char code, std::string_view) {
-  const bool letter = code >= 'A' && code <= 'Z';
-  const bool digit = code >= '0' && code <= '9';
-  const bool mark = code == '/' || code == '_' || code == '+' || code == '-' || code == '.';
-  return letter || digit || mark ? KeyVerdict::accept : KeyVerdict::refuse;
-}
-inline KeyVerdict house_characters(unsigned char code, std::string_view) {
-  return code >= '1' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
+// The place, zone and house fields take what every chart form's take.
+using calculation::house_characters;
+using calculation::number_characters;
+using calculation::zone_characters;
 inline KeyVerdict zodiac_characters(unsigned char code, std::string_view) {
   return code == 'T' || code == 'S' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
