@@ -620,24 +620,28 @@ void draw_return(const ReturnShown& shown, const Settings& settings) {
   draw_result_key_bar(kDisplayScreen, settings);
 }
 
-// F1, from any field: the entry typed there is kept, the form checked, the
-// natal chart read, the return found, calculated and shown, and saved when
+// F1, from any field: the entry typed there is kept, the natal chart read,
+// the form checked, the return found, calculated and shown, and saved when
 // the user wants it. The form comes back with its values either way.
 Next calculate(ProgramState& state, int field, const std::string& entry) {
   Form& form = state.form;
   store_entry(form, field, entry);
   unhighlight_field(form, field);
   take_natal_place(state);
-  const CheckedForm checked = check_return_form(form_values(form));
-  if (!checked.form) return refuse(state, checked.refusal, field);
-  const ReturnForm& request = *checked.form;
+  // The natal chart first, which the other fields start from; then the
+  // fields in their order.
+  const int number = chart_number(form.value(kChartField));
+  if (number < 1) return refuse(state, {kChartField, std::string(kNumberBelowOne)}, field);
   if (!printer_check_at_process(state)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(state, {request.chart});
+  std::optional<DataTable> table = open_table_for_process(state, {number});
   if (!table) return kGoOn;
-  const std::optional<ChartRecord> natal = ReadChart(*table, request.chart);
+  const std::optional<ChartRecord> natal = ReadChart(*table, number);
   CloseTable(*table);
   close_all_files();
   if (!natal) return refuse(state, {kChartField, std::string(kChartUnreadable)}, field);
+  const CheckedForm checked = check_return_form(form_values(form));
+  if (!checked.form) return refuse(state, checked.refusal, field);
+  const ReturnForm& request = *checked.form;
 
   const FoundReturn found = find_return_moment(*natal, request);
   if (!found.moment) return refuse(state, found.refusal, field);
