@@ -18,6 +18,8 @@
 #include "one/one.h"
 #include "perset/perset.h"
 #include "picton/picton.h"
+#include "progress/progress.h"
+#include "returns/returns.h"
 #include "six/six.h"
 #include "tests/support/session.h"
 #include "two/two.h"
@@ -61,6 +63,8 @@ const FormProgram kFormPrograms[] = {
     {"ONE",    run_one,    {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FIVE",   run_five,   {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
+    {"RETURNS",  returns::run_returns,   {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
+    {"PROGRESS", progress::run_progress, {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
 };
 // clang-format on
 
