@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 ASAN := build/asan
 DEMO := build/demo
+# The fuzz targets: the distribution's clang with libFuzzer.
+FUZZ := build/fuzz
+FUZZ_CXX ?= clang++-14
+FUZZ_SECONDS ?= 60
 
-.PHONY: all release asan suite test run bench clean
+.PHONY: all release asan fuzz-targets suite test run bench fuzz clean
 
 all: suite
 
@@ -21,11 +25,21 @@ release: $(RELEASE)/build.ninja
 asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
+$(FUZZ)/build.ninja:
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUOR_FUZZ=ON -DQUOR_TESTS=OFF
+
+fuzz-targets: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_targets
+
 # Every program under its DOS file name in build/suite/.
 suite: release
 	cmake --build $(RELEASE) --target suite
 
-test: suite asan
+# Each fuzz target runs once over its seed corpus first; the summary of the
+# other tests comes last.
+test: suite asan fuzz-targets
+	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # Without a terminal (CI, a pipe) the demo directory is prepared and the
@@ -40,6 +54,11 @@ run: suite
 
 bench: suite
 	tools/bench
+
+# Every fuzz target for FUZZ_SECONDS, JOBS at a time; what they find goes to
+# $(FUZZ)/findings/.
+fuzz: fuzz-targets
+	tools/fuzz $(FUZZ) $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build

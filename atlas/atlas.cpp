@@ -214,6 +214,12 @@ struct AtlasBuilder {
         !read_section("KEYS", "keys", &AtlasBuilder::read_key)) {
       return false;
     }
+    // A place no key names could never be found.
+    std::vector<bool> named(atlas.places_.size(), false);
+    for (const Atlas::Key& key : atlas.keys_) named[key.place] = true;
+    if (std::find(named.begin(), named.end(), false) != named.end()) {
+      return fail("a place without a key");
+    }
     if (!lines.next(line) || line != "END") return fail("no END after the keys");
     if (!lines.at_end()) return fail("more after the END");
     return true;

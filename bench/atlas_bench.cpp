@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -80,6 +81,23 @@ void BM_AtlasLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_AtlasLoad)->Unit(benchmark::kMillisecond);
 
+// The slowest prefix of the lookup, beside the linear scan of the same
+// prefix.
+void rows() {
+  double worst = 0, worst_scan = 0;
+  for (const char* prefix : kPrefixes) {
+    const quor::bench::Fastest times = quor::bench::fastest_pair(
+        20, [&] { benchmark::DoNotOptimize(atlas().find(prefix).data()); },
+        [&] { benchmark::DoNotOptimize(scan(atlas(), prefix).data()); });
+    if (times.figure > worst) {
+      worst = times.figure;
+      worst_scan = times.reference;
+    }
+  }
+  quor::bench::report("atlas-find", "atlas: the slowest prefix looked up", worst * 1e3, "ms",
+                      "linear scan", worst_scan * 1e3, "<5");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCH_MAIN(rows)

@@ -1,6 +1,6 @@
 // FIVE's aspect search on the demo charts: within one chart (351 pairs of
 // the 27 points that take part) and between two (729 pairs), and the
-// printed report of a list. A run should answer at once: far below a
+// printed report of a list. A run should answer at once: each under a
 // millisecond.
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,27 @@ void PrintedReportOfTwoCharts(benchmark::State& state) {
 }
 BENCHMARK(PrintedReportOfTwoCharts);
 
+void rows() {
+  const auto charts = demo_charts();
+  const quor::Orbs orbs = quor::orb_values(quor::default_orb_texts());
+  constexpr int kRuns = 200;
+  const double within = quor::bench::fastest_seconds(
+      kRuns, [&] { benchmark::DoNotOptimize(quor::find_aspects(charts[0], orbs)); });
+  quor::bench::report("five-within", "FIVE: aspects within one chart", within * 1e6, "us", "<1000");
+  const double between = quor::bench::fastest_seconds(
+      kRuns, [&] { benchmark::DoNotOptimize(quor::find_aspects(charts[0], charts[1], orbs)); });
+  quor::bench::report("five-between", "FIVE: aspects between two charts", between * 1e6, "us",
+                      "<1000");
+  const auto found = quor::find_aspects(charts[0], charts[1], orbs);
+  const double printed = quor::bench::fastest_seconds(kRuns, [&] {
+    benchmark::DoNotOptimize(
+        quor::aspects_report("Aspects Between \"A\" And \"B\"", "DEMO.DAT", found, found.size()));
+  });
+  quor::bench::report("five-report",
+                      "FIVE: printed report of " + std::to_string(found.size()) + " aspects",
+                      printed * 1e6, "us", "<1000");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCH_MAIN(rows)

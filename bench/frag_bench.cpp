@@ -1,6 +1,7 @@
 // FRAG over a large table: the label-fragment search reads every record up
-// to the match, so its cost per record should stay close to that of merely
-// reading the file.
+// to the match, so its cost should stay close to that of merely reading the
+// file. Goal: a search that finds its match in the last of 100,000 charts
+// at most 1.5 times `cat` of the table to /dev/null.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -118,10 +119,28 @@ void BM_Frag(benchmark::State& state) {
   quor::close_all_files();
 }
 
-}  // namespace
-
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frag)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+void rows() {
+  machine();
+  quor::TableOpening opening = quor::OpenTable(table().file());
+  const int count = quor::ChartCount(opening.table);
+  int found = 0;
+  std::string label;
+  const quor::bench::Fastest times = quor::bench::fastest_pair(
+      7, [&] { quor::FRAG(opening.table, count, kFragment, found, label); },
+      [&] { quor::bench::cat_to_null(table().file()); });
+  quor::close_all_files();
+  if (found != kCharts) {
+    std::fprintf(stderr, "the last chart was not found\n");
+    std::exit(1);
+  }
+  quor::bench::report("frag", "FRAG: match in the last of 100,000 charts", times.figure * 1e3, "ms",
+                      "cat", times.reference * 1e3, "x<=1.5");
+}
+
+}  // namespace
+
+QUOR_BENCH_MAIN(rows)

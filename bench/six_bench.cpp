@@ -7,6 +7,7 @@
 // progression of the chart SIX wrote.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "calculation/chart.h"
 #include "calculation/ephemeris.h"
 #include "calculation/progression.h"
@@ -120,6 +121,35 @@ void BM_Progression(benchmark::State& state) {
 }
 BENCHMARK(BM_Progression)->Unit(benchmark::kMicrosecond);
 
+void rows() {
+  const BirthData data = london();
+  calculate_positions(chart_request(data, kEverything));
+  const double one = quor::bench::fastest_seconds(50, [&] {
+    const ChartPositions positions = calculate_positions(chart_request(data, kEverything));
+    benchmark::DoNotOptimize(chart_record(data, positions));
+  });
+  quor::bench::report("six-chart", "SIX: one chart calculated", one * 1e6, "us", "<1000");
+
+  const ChartRecord natal = natal_record();
+  return_record(solar_return(natal, 2024).julian_day);
+  const double solar = quor::bench::fastest_seconds(50, [&] {
+    const ReturnMoment found = solar_return(natal, 2024);
+    benchmark::DoNotOptimize(return_record(found.julian_day));
+  });
+  quor::bench::report("solar-return", "RETURNS: a solar return and its chart", solar * 1e6, "us",
+                      "one SIX chart", one * 1e6, "<2000");
+  const double lunar = quor::bench::fastest_seconds(50, [&] {
+    const ReturnMoment found = lunar_return(natal, 2024, 5, 0);
+    benchmark::DoNotOptimize(return_record(found.julian_day));
+  });
+  quor::bench::report("lunar-return", "RETURNS: a lunar return and its chart", lunar * 1e6, "us",
+                      "one SIX chart", one * 1e6, "<2000");
+  const double progression =
+      quor::bench::fastest_seconds(50, [&] { benchmark::DoNotOptimize(progress(natal, 2024, 6, 1)); });
+  quor::bench::report("progression", "PROGRESS: one progression", progression * 1e6, "us",
+                      "one SIX chart", one * 1e6, "<2000");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QUOR_BENCH_MAIN(rows)

@@ -101,7 +101,7 @@ std::string TerminalBackend::start() {
   shown_valid_ = false;
   notice_shown_ = false;
   block_cursor_sent = 0;
-  last_flush_ = 0;
+  frame_started_ = 0;
   return {};
 }
 

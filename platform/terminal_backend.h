@@ -107,7 +107,10 @@ class TerminalBackend final : public Backend {
   void clear_in(const CellStyle& style);
   void paint_rows();
   void paint_notice();
-  void place_terminal_cursor();
+  void place_terminal_cursor(bool program_waits);
+  // Sends what changed: at a wait (`program_waits`) with the cursor as the
+  // program has it, otherwise a frame of a program still drawing.
+  void paint_frame(bool program_waits);
   // Before curses writes again (endwin, the end): attributes normal and the
   // cursor home, where curses believes it is.
   void hand_back_to_curses();
@@ -158,7 +161,10 @@ class TerminalBackend final : public Backend {
   bool notice_shown_ = false;
   bool cursor_on_ = false;
   const char* block_cursor_ = nullptr;  // Ss
-  double last_flush_ = 0;
+  // When the frame being drawn began: the last flush, or the end of the
+  // last wait. A key's changes go out together at the next wait unless
+  // drawing them takes longer than a frame.
+  double frame_started_ = 0;
 };
 
 }  // namespace quor::platform::terminal_detail

@@ -84,6 +84,8 @@ void TerminalBackend::wait_for_event(double seconds, bool for_input) {
   int timeout =
       seconds < 0 ? -1 : static_cast<int>(std::min(std::ceil(seconds * 1000), kLongestPollMs));
   poll(fds, for_input ? 2 : 1, timeout);
+  // What the program draws next belongs to a new frame.
+  frame_started_ = monotonic_seconds();
   drain_wake_pipe();
   check_stop();
   // A terminal that has gone away stays "readable" for ever and yields no

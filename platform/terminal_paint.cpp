@@ -309,20 +309,37 @@ void TerminalBackend::paint_notice() {
   shown_valid_ = false;
 }
 
-void TerminalBackend::place_terminal_cursor() {
-  bool visible = cursor_visible() && !too_small_;
-  if (visible) {
-    int row = std::clamp(cursor_row(), 1, kRows) - 1;
-    int column = std::clamp(cursor_column(), 1, kColumns) - 1;
+// The cursor where the program has it. Its visibility and shape change
+// only when the program waits: a program that hides the cursor while it
+// draws and shows it again before it waits (the line editor does, for
+// every field) changes nothing the terminal needs to see, whatever frames
+// go out in between. A frame leaves a shown cursor where the drawing ended
+// unless the program's cursor is shown too.
+void TerminalBackend::place_terminal_cursor(bool program_waits) {
+  const bool visible = cursor_visible() && !too_small_;
+  if (visible && (program_waits || cursor_on_)) {
+    const int row = std::clamp(cursor_row(), 1, kRows) - 1;
+    const int column = std::clamp(cursor_column(), 1, kColumns) - 1;
     move_to(row, column);
   }
   send_output();
+  if (!program_waits) return;
+  // Only a change of what the terminal shows is sent. Hiding and showing
+  // leave the shape alone: the block, once asked for, stays until the
+  // user's shape is given back (a shell, a hand-over, the end).
   if (visible != cursor_on_) {
     // Without Ss, "very visible" is the block on the terminals that have
     // one (the Linux console).
     if (!visible || block_cursor_ != nullptr || curs_set(2) == ERR) curs_set(visible ? 1 : 0);
     cursor_on_ = visible;
-    if (visible) block_cursor_sent = 0;
+  }
+  // A steady block where the terminal can be told so: curs_set(2) gives a
+  // block on hardly any terminal today.
+  if (cursor_on_ && !block_cursor_sent && block_cursor_ != nullptr) {
+    std::string sequence;
+    append_capability(sequence, tiparm(block_cursor_, 2));
+    write_all(STDOUT_FILENO, sequence);
+    block_cursor_sent = 1;
   }
 }
 
@@ -334,7 +351,7 @@ void TerminalBackend::hand_back_to_curses() {
   send_output();
 }
 
-void TerminalBackend::flush() {
+void TerminalBackend::paint_frame(bool program_waits) {
   check_stop();
   if (!active_) return;
   if (window_resized) take_new_size();
@@ -343,22 +360,16 @@ void TerminalBackend::flush() {
   } else {
     paint_rows();
   }
-  place_terminal_cursor();
-  // A steady block where the terminal can be told so: curs_set(2) gives a
-  // block on hardly any terminal today.
-  if (cursor_on_ && !block_cursor_sent && block_cursor_ != nullptr) {
-    std::string sequence;
-    append_capability(sequence, tiparm(block_cursor_, 2));
-    write_all(STDOUT_FILENO, sequence);
-    block_cursor_sent = 1;
-  }
-  last_flush_ = monotonic_seconds();
+  place_terminal_cursor(program_waits);
+  frame_started_ = monotonic_seconds();
 }
+
+void TerminalBackend::flush() { paint_frame(true); }
 
 void TerminalBackend::display_changed() {
   check_stop();
   if (!active_) return;
-  if (monotonic_seconds() - last_flush_ >= kFrameSeconds) flush();
+  if (monotonic_seconds() - frame_started_ >= kFrameSeconds) paint_frame(false);
 }
 
 }  // namespace quor::platform::terminal_detail

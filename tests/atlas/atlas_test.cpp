@@ -232,6 +232,7 @@ TEST(AtlasReadingTest, ACorruptFileGivesItsReason) {
        "line 9 of the atlas: not a place name"},
       {"LONDON\t0", "London\t0", "line 12 of the atlas: not a key"},
       {"MUNCHEN\t1", "MUNCHEN\t2", "line 14 of the atlas: a key of no place"},
+      {"LONDON\t0", "LONDON\t1", "line 14 of the atlas: a place without a key"},
       {"LONDON\t0", "LONDON\t0\nLONDON-X\t0", "line 13 of the atlas: not a key"},
       {"MUNCHEN\t1", "MUENCHEN\t1", "line 14 of the atlas: the keys are out of order"},
       {"MUENCHEN\t1", "NUENCHEN\t1", "line 14 of the atlas: the keys are out of order"},

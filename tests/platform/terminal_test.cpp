@@ -125,6 +125,55 @@ TEST_F(TerminalBackendTest, LaterCharactersOfAFieldSendOnlyTheCharacter) {
   }
 }
 
+// The cursor's visibility and its block shape are sent only when what the
+// terminal shows changes. The line editor hides the cursor while it blanks
+// a field and shows it again before the next key: with a frame going out in
+// between (the drawing took longer than a frame), no cursor bytes at all.
+// A real hide and show at the waits send the visibility, never the shape
+// again.
+TEST_F(TerminalBackendTest, TheCursorIsSentOnlyWhenWhatTheTerminalShowsChanges) {
+  constexpr std::string_view kHide = "\x1b[?25l", kShow = "\x1b[?25h", kBlock = "\x1b[2 q";
+  constexpr int kRow = 12, kColumn = 30;
+  std::string first_show, frame, key, hidden, shown_again;
+  run(80, 25, [&](PseudoTerminal& pty) {
+    Backend& terminal = backend();
+    terminal.display() = module_screen();
+    terminal.place_cursor(kRow, kColumn);
+    terminal.show_cursor(true);
+    terminal.flush();
+    first_show = pty.sent();
+
+    terminal.show_cursor(false);
+    for (int at = 0; at < 8; ++at) cell_at(kRow, kColumn + at) = Cell{' ', 0x5F};
+    // More than a frame since the last flush: this change goes out now.
+    std::this_thread::sleep_for(30ms);
+    terminal.display_changed();
+    frame = pty.sent();
+    cell_at(kRow, kColumn) = Cell{'A', 0x5F};
+    terminal.place_cursor(kRow, kColumn + 1);
+    terminal.show_cursor(true);
+    terminal.flush();
+    key = pty.sent();
+
+    terminal.show_cursor(false);
+    terminal.flush();
+    hidden = pty.sent();
+    terminal.show_cursor(true);
+    terminal.flush();
+    shown_again = pty.sent();
+  });
+  EXPECT_EQ(count_of(first_show, kShow), 1u) << first_show;
+  EXPECT_EQ(count_of(first_show, kBlock), 1u) << first_show;
+  EXPECT_NE(frame.find("        "), std::string::npos) << frame;
+  for (const std::string& sent : {frame, key}) {
+    EXPECT_EQ(count_of(sent, kHide) + count_of(sent, kShow) + count_of(sent, kBlock), 0u) << sent;
+  }
+  EXPECT_NE(key.find('A'), std::string::npos) << key;
+  EXPECT_EQ(hidden, kHide);
+  EXPECT_EQ(count_of(shown_again, kShow), 1u) << shown_again;
+  EXPECT_EQ(count_of(shown_again, kBlock), 0u) << shown_again;
+}
+
 // Only what differs from the pen in force is sent: a new foreground alone,
 // and the cursor moved only where it does not stand already.
 TEST_F(TerminalBackendTest, AnUpdateSendsOnlyWhatChanged) {
