@@ -1,6 +1,7 @@
 #include "calculation/birth_data.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "lib/picture.h"
@@ -180,6 +181,12 @@ RecordDate record_date(const BirthData& data) {
     day = days_in_month(year, month);
   }
   return {year, month, day, 24.0};
+}
+
+std::string date_text(int year, int month, int day) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d/%02d/%d", month, day, year);
+  return text;
 }
 
 std::string clock_text(int seconds) {

@@ -102,6 +102,8 @@ RecordDate record_date(const BirthData& data);
 
 // 09:15:45
 std::string clock_text(int seconds);
+// 03/14/2025: month, day and year, the first two with a leading zero.
+std::string date_text(int year, int month, int day);
 // A zone in words: "5h30m East", "5h00m West", "0h09m21s East", "0h00m".
 std::string zone_words(double hours_west);
 // The Universal Time of the birth data: "03:45:45", with " The Day Before"

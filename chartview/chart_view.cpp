@@ -5,6 +5,7 @@
 
 #include "common/lookup.h"
 #include "housegrid/house_grid.h"
+#include "lib/console.h"
 #include "lib/picture.h"
 #include "lib/sign.h"
 #include "lib/window.h"
@@ -35,6 +36,7 @@ constexpr std::string_view kCuspGap = "  ";
 constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
+constexpr int kHeadingRow = 2, kHeadingColumn = 4;
 
 // Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
 // means absent.
@@ -139,6 +141,18 @@ std::vector<std::string> cusp_lines(const ChartRecord& chart) {
     lines.push_back(joined_texts(texts, kCuspGap));
   }
   return lines;
+}
+
+void draw_display_heading(std::span<const std::string> lines, std::size_t label_at) {
+  show_cursor(false);
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    const int row = kHeadingRow + static_cast<int>(line);
+    const std::string_view text = lines[line];
+    const std::size_t plain = line == 0 ? std::min(label_at, text.size()) : text.size();
+    FASTPRT(text.substr(0, plain), row, kHeadingColumn, attribute_of(15, 1));
+    FASTPRT(text.substr(plain), row, kHeadingColumn + static_cast<int>(plain), attribute_of(14, 1));
+  }
 }
 
 void draw_chart_body(const ChartRecord& chart) {

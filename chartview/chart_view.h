@@ -5,6 +5,7 @@
 // each program's own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ std::vector<std::vector<std::string>> placement_rows(const ChartRecord& chart);
 // Cusps 1 to 6, and below them 7 to 12, a cusp the chart lacks left
 // blank; or the one line that says the chart has none.
 std::vector<std::string> cusp_lines(const ChartRecord& chart);
+
+// The display's frame over the whole screen (15 on 1, no cursor) and its
+// heading from row 2, column 4: the first line with its text from
+// `label_at` on (the chart's label) in 14 on 1, the rest in 15 on 1.
+void draw_display_heading(std::span<const std::string> lines, std::size_t label_at);
 
 // The placements' box (rows 6 to 17, its bar of column headings on row 6)
 // and the cusps' box (rows 19 to 21) drawn on the display's frame.

@@ -41,6 +41,14 @@ KeyVerdict standard_characters(unsigned char code, std::string_view) {
   return digit_or_colon || capital ? KeyVerdict::accept : KeyVerdict::refuse;
 }
 
+KeyVerdict digit_characters(unsigned char code, std::string_view) {
+  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
+KeyVerdict yes_no_characters(unsigned char code, std::string_view) {
+  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
 KeyVerdict label_characters(unsigned char code, std::string_view entry) {
   return code == kSpace ? KeyVerdict::accept : standard_characters(code, entry);
 }

@@ -22,6 +22,12 @@ namespace quor {
 std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<int> chart_numbers);
 
+// The form's chart `number` (at least 1), read for processing: the table
+// opened with the checks above, the chart read and every file closed. A
+// chart that cannot be read is said ("That Chart Could Not Be Read.") and
+// gives nothing, as a failed check does.
+std::optional<ChartRecord> read_chart_for_process(ProgramState& state, int number);
+
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The
 // profile's dialog keys open help meanwhile. Every file is

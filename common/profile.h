@@ -85,6 +85,10 @@ using CharacterRule = KeyVerdict (*)(unsigned char code, std::string_view entry)
 
 // Accepts digits, ":" and capital letters; refuses everything else.
 KeyVerdict standard_characters(unsigned char code, std::string_view entry);
+// Digits alone (a number, a year).
+KeyVerdict digit_characters(unsigned char code, std::string_view entry);
+// Y or N (a yes-or-no field, its small letters made capitals first).
+KeyVerdict yes_no_characters(unsigned char code, std::string_view entry);
 // The standard characters and the blank (a label).
 KeyVerdict label_characters(unsigned char code, std::string_view entry);
 // The standard characters and one decimal point (an orb).

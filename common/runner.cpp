@@ -79,6 +79,13 @@ void run_field_loop(ProgramState& state, std::span<const KeyAction> keys) {
   }
 }
 
+Next refuse_at(ProgramState& state, const Refusal& refusal, int field) {
+  close_all_files();
+  message_box(refusal.message, state.buffer);
+  state.form.current = refusal.field != 0 ? refusal.field : field;
+  return kGoOn;
+}
+
 Next store_and_next(ProgramState& state, int field, const std::string& entry) {
   store_and_move(state.form, field, entry, Move::next);
   return kGoOn;

@@ -53,6 +53,16 @@ void run_field_loop(ProgramState& state, std::span<const KeyAction> keys);
 // The editing rules of a form field under the profile.
 EditRules field_rules(const ProgramProfile& profile, int field);
 
+// A field the user must correct, and why (field 0: the field that was
+// current).
+struct Refusal {
+  int field = 0;
+  std::string message;
+};
+// The refusal said in the message box with every file closed; the form
+// goes on at its field, else at `field`.
+Next refuse_at(ProgramState& state, const Refusal& refusal, int field);
+
 // Actions the programs share.
 Next store_and_next(ProgramState& state, int field, const std::string& entry);
 Next store_and_previous(ProgramState& state, int field, const std::string& entry);

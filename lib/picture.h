@@ -4,8 +4,8 @@
 #pragma once
 
 #include <climits>
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -80,6 +80,9 @@ std::string number_text(float value);
 std::string number_text(double value);
 std::string number_text(int value);
 std::string number_text(std::int64_t value);
+
+// The text without the blanks before and after it.
+std::string trim_blanks(std::string_view text);
 
 // The leading number of a text: blanks and tabs in front are skipped, then
 // an optional sign and digits with at most one decimal point; reading stops

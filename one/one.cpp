@@ -16,7 +16,6 @@
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/printer.h"
 #include "lib/window.h"
 
 namespace quor {
@@ -71,11 +70,6 @@ std::span<const std::string_view> help_lines(int field) {
 }
 
 constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-constexpr std::string_view kUnreadable = "That Chart Could Not Be Read.";
-
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
 
 // Space is never text: it opens help, as F4 does.
 EditRules field_rules(int) { return {.space_is_text = false}; }
@@ -106,7 +100,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_table_file,
             .after_beyond_count = {.redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return kNumberField; },
@@ -118,7 +112,6 @@ constexpr ProgramProfile kProfile{
 
 // --- The display ---------------------------------------------------------------
 
-constexpr int kHeadingRow = 2, kHeadingColumn = 4;
 constexpr std::string_view kNumberPicture = "Chart #####: ";
 constexpr std::string_view kBirthPicture =
     "Date: ##/##/####   Time: ##.##   Zone: ###.##   Long: ####.##   Lat: ###.##";
@@ -153,17 +146,7 @@ std::array<std::string, 3> heading_lines(int number, const ChartRecord& chart) {
 }
 
 void draw_chart_display(int number, const ChartRecord& chart) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
-
-  const std::array<std::string, 3> heading = heading_lines(number, chart);
-  const std::string number_text = print_using(kNumberPicture, {number});
-  FASTPRT(number_text, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(remove_trailing_blanks(chart.Name), kHeadingRow,
-          kHeadingColumn + static_cast<int>(number_text.size()), attribute_of(14, 1));
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
-
+  draw_display_heading(heading_lines(number, chart), print_using(kNumberPicture, {number}).size());
   draw_chart_body(chart);
 
   // The key bar's names are 14 on 1 on every display.
@@ -187,18 +170,8 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// The report as one printer job, handed to the printer at once.
-void print_chart(int number, const ChartRecord& chart) {
-  for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
-  LPRINT_FORM_FEED();
-  end_print_job();
-}
-
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
-  if (printer_ready(kPrinterNotReady, program.buffer)) {
-    print_chart(shown.number, shown.chart);
-    show_printer_notice(program.buffer);
-  }
+  print_report_if_ready(report_lines(shown.number, shown.chart), kPrinterNotReady, program.buffer);
   return ResultNext::stay;
 }
 
@@ -211,16 +184,10 @@ Next display_chart(ProgramState& program, int, const std::string&) {
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {number});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> chart = ReadChart(*table, number);
-  CloseTable(*table);
-  if (!chart) {
-    message_box(kUnreadable, program.buffer);
-    return kGoOn;
-  }
+  const std::optional<ChartRecord> chart = read_chart_for_process(program, number);
+  if (!chart) return kGoOn;
   draw_chart_display(number, *chart);
-  if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
+  if (program.form.value(kPrinterField) == "Y") print_report(report_lines(number, *chart));
   ChartShown shown{number, *chart};
   run_result_keys(kDisplayScreen, program, shown);
   return kDone;

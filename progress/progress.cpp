@@ -6,6 +6,7 @@
 #include "calculation/chart.h"
 #include "calculation/time_zone.h"
 #include "chartview/chart_view.h"
+#include "common/chart_saving.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
@@ -21,7 +22,6 @@
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/printer.h"
 #include "lib/screen.h"
 #include "lib/sign.h"
 #include "lib/window.h"
@@ -51,18 +51,11 @@ constexpr KeyBarItem kFormKeys[] = {{"F1 ", "- Calculate"},
                                     {"  F4 ", "- Help"},
                                     {"  F10 ", "- Shell To DOS"}};
 
-KeyVerdict digit_characters(unsigned char code, std::string_view) {
-  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
-KeyVerdict answer_characters(unsigned char code, std::string_view) {
-  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
-
 // Space is never text here: it opens help, as F4 does.
 EditRules field_rules(int field) {
   EditRules rules{.space_is_text = false};
   if (field == kTableField) return rules;
-  rules.characters = field == kPrinterField ? answer_characters : digit_characters;
+  rules.characters = field == kPrinterField ? yes_no_characters : digit_characters;
   return rules;
 }
 
@@ -102,10 +95,6 @@ constexpr std::span<const std::string_view> kHelpLines[kFieldCount] = {
 };
 std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpLines, field); }
 
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
-
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
                .left = 12,
@@ -129,7 +118,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_table_file,
             .after_beyond_count = {.field = kChartField, .redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return static_cast<int>(kChartField); },
@@ -141,7 +130,7 @@ constexpr ProgramProfile kProfile{
 // The display: the heading, the placements side by side in two columns
 // in a box (its bar of column headings above it), the progressed Moon
 // below, the keys at the bottom.
-constexpr int kHeadingRow = 2, kHeadingColumn = 4;
+constexpr int kHeadingColumn = 4;
 constexpr std::size_t kHeadingWidth = 75;
 constexpr int kBoxTop = 6, kBoxLeft = 4, kBoxBottom = 21, kBoxRight = 77;
 constexpr int kRowsAtMost = kBoxBottom - kBoxTop + 1;
@@ -172,20 +161,6 @@ constexpr std::string_view kSignNames[12] = {
 // --- The checks, the calculation and the texts ---------------------------------------
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string two_digits(int value) {
-  return std::string(value < 10 ? "0" : "") + std::to_string(value);
-}
-std::string date_text(int year, int month, int day) {
-  return two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year);
-}
 
 double signed_arc(double degrees) { return degrees - 360 * std::floor(degrees / 360 + 0.5); }
 
@@ -227,7 +202,7 @@ CheckedForm check_progress_form(const FormValues& values) {
   form.day = *day;
   if (!year || *year < kFirstYear || *year > kLastYear) return refused(kYearField, kYearRange);
   form.year = *year;
-  form.table = trimmed(value(kTableField));
+  form.table = trim_blanks(value(kTableField));
   if (form.table.empty()) return refused(kTableField, kTableRequired);
   form.print = value(kPrinterField) == "Y" || value(kPrinterField) == "y";
   checked.form = std::move(form);
@@ -320,8 +295,8 @@ std::array<std::string, 3> progress_heading(const ProgressForm& form, const Char
   const std::string moment_line = "Progressed Moment " +
                                   date_text(moment.year, moment.month, moment.day) + " " +
                                   clock_text(moment.clock) + " UT   Solar Arc " +
-                                  trimmed(print_using("####.##", {progression.solar_arc})) + "   " +
-                                  trimmed(print_using("####.##", {years})) + " Years";
+                                  trim_blanks(print_using("####.##", {progression.solar_arc})) +
+                                  "   " + trim_blanks(print_using("####.##", {years})) + " Years";
   std::string houses = "Houses: ";
   if (progression.meridian_houses) {
     const std::string natal_houses = remove_trailing_blanks(natal.HouseSystem);
@@ -426,30 +401,14 @@ std::vector<std::string> report_lines(const ProgressForm& form, const ChartRecor
 
 namespace {
 
-FormValues form_values(const Form& form) {
-  FormValues values;
-  for (int field = 1; field <= kFieldCount; ++field) values[field - 1] = form.value(field);
-  return values;
-}
-
 void start_values(ProgramState& state) {
   const Date date = today();
   Form& form = state.form;
   form.value(kMonthField) = std::to_string(date.month);
   form.value(kDayField) = std::to_string(date.day);
   form.value(kYearField) = std::to_string(date.year);
-  // A missing configuration leaves zero bytes for the table: no name.
-  std::string table = state.settings.config.DefaultTable;
-  std::erase(table, '\0');
-  form.value(kTableField) = table;
+  form.value(kTableField) = default_table_name(state.settings.config);
   form.value(kPrinterField) = "N";
-}
-
-Next refuse(ProgramState& state, const Refusal& refusal, int field) {
-  close_all_files();
-  message_box(refusal.message, state.buffer);
-  state.form.current = refusal.field != 0 ? refusal.field : field;
-  return kGoOn;
 }
 
 // The progression on the screen, for its keys.
@@ -459,19 +418,9 @@ struct ProgressionShown {
   ProgressedChart chart;
 };
 
-void print_progression(const ProgressionShown& shown) {
-  for (const std::string& line : report_lines(shown.form, shown.natal, shown.chart)) {
-    LPRINT_LINE(line);
-  }
-  LPRINT_FORM_FEED();
-  end_print_job();
-}
-
 ResultNext print_shown(ProgramState& state, ProgressionShown& shown) {
-  if (printer_ready(kPrinterNotReady, state.buffer)) {
-    print_progression(shown);
-    show_printer_notice(state.buffer);
-  }
+  print_report_if_ready(report_lines(shown.form, shown.natal, shown.chart), kPrinterNotReady,
+                        state.buffer);
   return ResultNext::stay;
 }
 
@@ -495,16 +444,8 @@ void draw_box(std::string_view bar) {
 }
 
 void draw_progression(const ProgressionShown& shown, const Settings& settings) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
   const std::array<std::string, 3> heading = progress_heading(shown.form, shown.natal, shown.chart);
-  const std::size_t of = heading[0].find(" Of ") + 4;
-  FASTPRT(heading[0].substr(0, of), kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[0].substr(of), kHeadingRow, kHeadingColumn + static_cast<int>(of),
-          attribute_of(14, 1));
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
-
+  draw_display_heading(heading, heading[0].find(" Of ") + 4);
   draw_box(joined_texts({position_heading(), position_heading()},
                         std::string(kColumnSpacing - kPositionHeading.size(), ' ')));
   const auto rows = position_rows(shown.chart.record, shown.natal);
@@ -551,41 +492,25 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   Form& form = state.form;
   store_entry(form, field, entry);
   unhighlight_field(form, field);
-  const CheckedForm checked = check_progress_form(form_values(form));
-  if (!checked.form) return refuse(state, checked.refusal, field);
+  const CheckedForm checked = check_progress_form(form_values<kFieldCount>(form));
+  if (!checked.form) return refuse_at(state, checked.refusal, field);
   const ProgressForm& request = *checked.form;
   if (!printer_check_at_process(state)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(state, {request.chart});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> natal = ReadChart(*table, request.chart);
-  CloseTable(*table);
-  close_all_files();
-  if (!natal) return refuse(state, {kChartField, std::string(kChartUnreadable)}, field);
+  const std::optional<ChartRecord> natal = read_chart_for_process(state, request.chart);
+  if (!natal) return kGoOn;
   const CalculatedProgression calculated =
       progress_chart(*natal, request, progression_orbs(load_orbs()));
-  if (!calculated.chart) return refuse(state, calculated.refusal, field);
+  if (!calculated.chart) return refuse_at(state, calculated.refusal, field);
 
   ProgressionShown shown{request, *natal, *calculated.chart};
   ScreenBuffer form_screen;
   SAVESCRN(2, form_screen);
   draw_progression(shown, state.settings);
-  if (request.print) print_progression(shown);
+  if (request.print) print_report(report_lines(request, *natal, shown.chart));
   run_result_keys(kDisplayScreen, state, shown);
 
-  const std::string file_name = TableFileName(state.settings.config.DataPath, request.table);
-  if (ask_yes_no("Save In " + file_name + "? [Y/n]", state.buffer)) {
-    const Appending appending = AppendChart(file_name, shown.chart.record);
-    close_all_files();
-    message_box(appending.ok() ? std::string(kSavedAs) + number_text(appending.number) + "."
-                               : std::string(kNotSaved),
-                state.buffer);
-  }
-  close_all_files();
-  RESTSCRN(2, form_screen);
-  show_printer_notice(state.buffer);
-  COLOR(0, 3);
-  form.current = field;
-  return kGoOn;
+  return save_and_go_back(state, TableFileName(state.settings.config.DataPath, request.table),
+                          shown.chart.record, kNotSaved, form_screen, field);
 }
 
 constexpr KeyAction kKeys[] = {

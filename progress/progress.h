@@ -13,6 +13,7 @@
 #include "aspects/orb_table.h"
 #include "calculation/progression.h"
 #include "common/chart_record.h"
+#include "common/runner.h"
 
 namespace quor::progress {
 
@@ -31,10 +32,7 @@ inline constexpr int kFieldCount = 6;
 using FormValues = std::array<std::string, kFieldCount>;  // field n at index n - 1
 
 // A field the user must correct, and why.
-struct Refusal {
-  int field = 0;
-  std::string message;
-};
+using quor::Refusal;
 
 // The form's values checked in field order.
 struct ProgressForm {
@@ -96,13 +94,11 @@ std::vector<std::string> report_lines(const ProgressForm& form, const ChartRecor
                                       const ProgressedChart& chart);
 
 inline constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
 inline constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
 inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
 inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
 inline constexpr std::string_view kNotSaved = "The Progressed Chart Could Not Be Saved.";
-inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 inline constexpr std::string_view kAspectsTitle = "Progressed To Natal Aspects Within 1 Degree";
 inline constexpr std::string_view kNoAspects = "No Aspects Within 1 Degree.";
 

@@ -6,6 +6,7 @@
 #include "atlas/place_dialog.h"
 #include "calculation/form_characters.h"
 #include "chartview/chart_view.h"
+#include "common/chart_saving.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
@@ -20,7 +21,6 @@
 #include "lib/machine.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/printer.h"
 #include "lib/screen.h"
 #include "lib/window.h"
 
@@ -73,14 +73,8 @@ constexpr std::span<const KeyBarItem> keys_of_field(int field) {
   return kFindKeys;
 }
 
-KeyVerdict digit_characters(unsigned char code, std::string_view) {
-  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
 KeyVerdict body_characters(unsigned char code, std::string_view) {
   return code == 'S' || code == 'M' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
-KeyVerdict answer_characters(unsigned char code, std::string_view) {
-  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
 
 // Space is never text here: it opens help, as F4 does.
@@ -106,7 +100,7 @@ EditRules field_rules(int field) {
       rules.characters = house_characters;
       break;
     case kPrinterField:
-      rules.characters = answer_characters;
+      rules.characters = yes_no_characters;
       break;
     default:
       break;
@@ -182,10 +176,6 @@ constexpr std::span<const std::string_view> kHelpLines[kFieldCount] = {
 };
 std::span<const std::string_view> help_lines(int field) { return help_of_field(kHelpLines, field); }
 
-std::string beyond_count(int count, std::string_view file_name, std::string_view) {
-  return only_charts_in_table(count, file_name);
-}
-
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
                .left = 12,
@@ -210,7 +200,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = beyond_count,
+            .beyond_count_message = only_charts_in_table_file,
             .after_beyond_count = {.field = kChartField, .redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return static_cast<int>(kChartField); },
@@ -228,7 +218,6 @@ constexpr atlas::PlaceLimits kPlaceLimits{.latitude_limit = kLatitudeLimit,
                                           .latitude_message = kLatitudeForm};
 
 // The display: the heading over the chart display's placements and cusps.
-constexpr int kHeadingRow = 2, kHeadingColumn = 4;
 constexpr std::size_t kHeadingWidth = 75;
 constexpr std::string_view kSolarTitle = "Solar Return";
 constexpr std::string_view kLunarTitle = "Lunar Return";
@@ -239,21 +228,11 @@ constexpr std::string_view kLunarTitle = "Lunar Return";
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 std::string two_digits(int value) {
   return std::string(value < 10 ? "0" : "") + std::to_string(value);
 }
-std::string date_text(int year, int month, int day) {
-  return two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year);
-}
 std::string number_field_text(float value, std::string_view picture) {
-  return trimmed(print_using(picture, {value}));
+  return trim_blanks(print_using(picture, {value}));
 }
 
 constexpr double kUnixEpoch = 2440587.5;
@@ -274,7 +253,7 @@ CheckedForm check_return_form(const FormValues& values, std::string_view zone_da
 
   form.chart = chart_number(value(kChartField));
   if (form.chart < 1) return refused(kChartField, kNumberBelowOne);
-  const std::string body = trimmed(value(kBodyField));
+  const std::string body = trim_blanks(value(kBodyField));
   form.lunar = body == "M" || body == "m";
 
   const auto year = whole_number(value(kYearField));
@@ -286,7 +265,7 @@ CheckedForm check_return_form(const FormValues& values, std::string_view zone_da
     form.month = *month;
   }
 
-  const TypedZone zone = read_zone(trimmed(value(kZoneField)), zone_database);
+  const TypedZone zone = read_zone(trim_blanks(value(kZoneField)), zone_database);
   if (zone.hours) {
     form.zone_hours = zone.hours;
   } else if (zone.zone) {
@@ -295,13 +274,13 @@ CheckedForm check_return_form(const FormValues& values, std::string_view zone_da
     return refused(kZoneField, zone.refusal);
   }
 
-  const std::string longitude_text = trimmed(value(kLongitudeField));
+  const std::string longitude_text = trim_blanks(value(kLongitudeField));
   const auto longitude = degrees_minutes(longitude_text, kLongitudeLimit);
   if (!longitude) return refused(kLongitudeField, kLongitudeForm);
   form.longitude_typed = static_cast<float>(numeric_value(longitude_text));
   form.east_longitude = -*longitude;
 
-  const std::string latitude_text = trimmed(value(kLatitudeField));
+  const std::string latitude_text = trim_blanks(value(kLatitudeField));
   const auto latitude = degrees_minutes(latitude_text, kLatitudeLimit);
   if (!latitude) return refused(kLatitudeField, kLatitudeForm);
   form.latitude_typed = static_cast<float>(numeric_value(latitude_text));
@@ -313,7 +292,7 @@ CheckedForm check_return_form(const FormValues& values, std::string_view zone_da
   }
   form.house_system = house[0] - '0';
 
-  form.table = trimmed(value(kTableField));
+  form.table = trim_blanks(value(kTableField));
   if (form.table.empty()) return refused(kTableField, kTableRequired);
   form.print = value(kPrinterField) == "Y" || value(kPrinterField) == "y";
 
@@ -481,12 +460,6 @@ struct ReturnsMemory {
 };
 ReturnsMemory memory;
 
-FormValues form_values(const Form& form) {
-  FormValues values;
-  for (int field = 1; field <= kFieldCount; ++field) values[field - 1] = form.value(field);
-  return values;
-}
-
 std::string default_house() { return quor::read_user_defaults().value_or(kFirstRunDefaults)[3]; }
 
 void start_values(ProgramState& state) {
@@ -497,10 +470,7 @@ void start_values(ProgramState& state) {
   form.value(kYearField) = std::to_string(date.year);
   form.value(kMonthField) = std::to_string(date.month);
   form.value(kHouseField) = natal_place(blank_chart(), default_house()).house;
-  // A missing configuration leaves zero bytes for the table: no name.
-  std::string table = state.settings.config.DefaultTable;
-  std::erase(table, '\0');
-  form.value(kTableField) = table;
+  form.value(kTableField) = default_table_name(state.settings.config);
   form.value(kPrinterField) = "N";
 }
 
@@ -510,7 +480,7 @@ void start_values(ProgramState& state) {
 void take_natal_place(ProgramState& state) {
   Form& form = state.form;
   const int number = chart_number(form.value(kChartField));
-  const std::string table = trimmed(form.value(kTableField));
+  const std::string table = trim_blanks(form.value(kTableField));
   if (number == memory.filled_chart && table == memory.filled_table) return;
   memory.filled_chart = number;
   memory.filled_table = table;
@@ -566,13 +536,6 @@ Next find_action(ProgramState& state, int field, const std::string& entry) {
   return next;
 }
 
-Next refuse(ProgramState& state, const Refusal& refusal, int field) {
-  close_all_files();
-  message_box(refusal.message, state.buffer);
-  state.form.current = refusal.field != 0 ? refusal.field : field;
-  return kGoOn;
-}
-
 // The return on the screen, for its keys.
 struct ReturnShown {
   ReturnForm form;
@@ -580,19 +543,9 @@ struct ReturnShown {
   ReturnChart chart;
 };
 
-void print_return(const ReturnShown& shown) {
-  for (const std::string& line : report_lines(shown.form, shown.natal, shown.chart)) {
-    LPRINT_LINE(line);
-  }
-  LPRINT_FORM_FEED();
-  end_print_job();
-}
-
 ResultNext print_shown_return(ProgramState& state, ReturnShown& shown) {
-  if (printer_ready(kPrinterNotReady, state.buffer)) {
-    print_return(shown);
-    show_printer_notice(state.buffer);
-  }
+  print_report_if_ready(report_lines(shown.form, shown.natal, shown.chart), kPrinterNotReady,
+                        state.buffer);
   return ResultNext::stay;
 }
 
@@ -607,15 +560,8 @@ constexpr ResultScreen<ReturnShown> kDisplayScreen{
     .keys = kDisplayKeys, .bar = {.row = 24, .column = 23}, .unlisted = UnlistedKey::refuse};
 
 void draw_return(const ReturnShown& shown, const Settings& settings) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
   const std::array<std::string, 3> heading = return_heading(shown.form, shown.natal, shown.chart);
-  const std::size_t of = heading[0].find(" Of ") + 4;
-  FASTPRT(heading[0].substr(0, of), kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[0].substr(of), kHeadingRow, kHeadingColumn + static_cast<int>(of),
-          attribute_of(14, 1));
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+  draw_display_heading(heading, heading[0].find(" Of ") + 4);
   draw_chart_body(shown.chart.record);
   draw_result_key_bar(kDisplayScreen, settings);
 }
@@ -631,20 +577,16 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   // The natal chart first, which the other fields start from; then the
   // fields in their order.
   const int number = chart_number(form.value(kChartField));
-  if (number < 1) return refuse(state, {kChartField, std::string(kNumberBelowOne)}, field);
+  if (number < 1) return refuse_at(state, {kChartField, std::string(kNumberBelowOne)}, field);
   if (!printer_check_at_process(state)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(state, {number});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> natal = ReadChart(*table, number);
-  CloseTable(*table);
-  close_all_files();
-  if (!natal) return refuse(state, {kChartField, std::string(kChartUnreadable)}, field);
-  const CheckedForm checked = check_return_form(form_values(form));
-  if (!checked.form) return refuse(state, checked.refusal, field);
+  const std::optional<ChartRecord> natal = read_chart_for_process(state, number);
+  if (!natal) return kGoOn;
+  const CheckedForm checked = check_return_form(form_values<kFieldCount>(form));
+  if (!checked.form) return refuse_at(state, checked.refusal, field);
   const ReturnForm& request = *checked.form;
 
   const FoundReturn found = find_return_moment(*natal, request);
-  if (!found.moment) return refuse(state, found.refusal, field);
+  if (!found.moment) return refuse_at(state, found.refusal, field);
   if (zone_far_from_longitude(found.zone_hours, -request.east_longitude) &&
       !ask_yes_no(kZoneFarQuestion, state.buffer)) {
     state.form.current = kZoneField;
@@ -652,29 +594,17 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   }
   const Switches switches = switches_of(quor::read_user_defaults().value_or(kFirstRunDefaults));
   const CalculatedReturn calculated = calculate_return_chart(*natal, request, found, switches);
-  if (!calculated.chart) return refuse(state, calculated.refusal, field);
+  if (!calculated.chart) return refuse_at(state, calculated.refusal, field);
 
   ReturnShown shown{request, *natal, *calculated.chart};
   ScreenBuffer form_screen;
   SAVESCRN(2, form_screen);
   draw_return(shown, state.settings);
-  if (request.print) print_return(shown);
+  if (request.print) print_report(report_lines(request, *natal, shown.chart));
   run_result_keys(kDisplayScreen, state, shown);
 
-  const std::string file_name = TableFileName(state.settings.config.DataPath, request.table);
-  if (ask_yes_no("Save In " + file_name + "? [Y/n]", state.buffer)) {
-    const Appending appending = AppendChart(file_name, shown.chart.record);
-    close_all_files();
-    message_box(appending.ok() ? std::string(kSavedAs) + number_text(appending.number) + "."
-                               : std::string(kNotSaved),
-                state.buffer);
-  }
-  close_all_files();
-  RESTSCRN(2, form_screen);
-  show_printer_notice(state.buffer);
-  COLOR(0, 3);
-  form.current = field;
-  return kGoOn;
+  return save_and_go_back(state, TableFileName(state.settings.config.DataPath, request.table),
+                          shown.chart.record, kNotSaved, form_screen, field);
 }
 
 constexpr KeyAction kKeys[] = {

@@ -14,6 +14,7 @@
 #include "calculation/ephemeris.h"
 #include "calculation/returns.h"
 #include "common/chart_record.h"
+#include "common/runner.h"
 
 namespace quor::returns {
 
@@ -36,10 +37,7 @@ inline constexpr int kFieldCount = 10;
 using FormValues = std::array<std::string, kFieldCount>;  // field n at index n - 1
 
 // A field the user must correct, and why.
-struct Refusal {
-  int field = 0;
-  std::string message;
-};
+using quor::Refusal;
 
 // The form's values checked in field order, before the table is read.
 struct ReturnForm {
@@ -116,7 +114,6 @@ std::vector<std::string> report_lines(const ReturnForm& form, const ChartRecord&
 
 // Messages of RETURNS beyond the birth-data checks.
 inline constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
 inline constexpr std::string_view kNoMoon = "That Chart Has No Moon Placement.";
 inline constexpr std::string_view kNotAfterBirth = "The Return Must Come After The Birth.";
@@ -125,6 +122,5 @@ inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Re
 inline constexpr std::string_view kHousesFailed = "These Houses Fail At That Latitude.";
 inline constexpr std::string_view kEssentialFailed = "The Sun Or Moon Could Not Be Calculated.";
 inline constexpr std::string_view kNotSaved = "The Return Could Not Be Saved.";
-inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 
 }  // namespace quor::returns

@@ -8,6 +8,7 @@
 #include "common/data_table.h"
 #include "lib/sound.h"
 #include "progress/progress.h"
+#include "tests/support/form_refusals.h"
 #include "tests/support/session.h"
 #include "tests/support/source_files.h"
 
@@ -154,45 +155,17 @@ TEST_F(ProgressSessionTest, NoLeavesTheTableAsItWasAndFNinePrints) {
 }
 
 TEST_F(ProgressSessionTest, RefusalsNameTheFieldAndWriteNothing) {
-  ChartRecord no_sun = blank_chart();
-  no_sun.Name = fit_text("NO SUN", kNameWidth);
-  no_sun.Year = 1950;
-  no_sun.Month = 1;
-  no_sun.Day = 1;
-  no_sun.Time = 12;
-  no_sun.Placement[10] = 100;
-  const RecordBytes no_sun_bytes = encode_chart(no_sun);
-  const std::string with_no_sun = demo + std::string(no_sun_bytes.begin(), no_sun_bytes.end());
-  struct Case {
-    const char* what;
-    std::vector<std::string> entries;  // from the chart field on
-    std::string message;
-    int field;
-  } cases[] = {
-      {"no chart", {}, "The Record Number Must Be Greater Than 0.", kChartField},
-      {"beyond the table", {"18"}, "There Are Only 17 Charts in Table DEMO.DAT", kChartField},
-      {"no Sun", {"17"}, "That Chart Has No Sun Placement.", kChartField},
-      {"before the birth",
-       {"1", "12", "31", "1949"},
-       "That Date Lies Before The Birth.",
-       kYearField},
-      {"a day beyond the month", {"1", "6", "31"}, "The Day Must Be From 1 To 30.", kDayField},
+  session.write_file("DEMO.DAT", testing::with_chart_without_sun(demo));
+  // The rows of the chart, day and year fields.
+  constexpr int kChartRow = 9, kDayRow = 12, kYearRow = 13;
+  const testing::FormRefusal cases[] = {
+      {"no chart", {}, "The Record Number Must Be Greater Than 0.", kChartRow},
+      {"beyond the table", {"18"}, "There Are Only 17 Charts in Table DEMO.DAT", kChartRow},
+      {"no Sun", {"17"}, "That Chart Has No Sun Placement.", kChartRow},
+      {"before the birth", {"1", "12", "31", "1949"}, "That Date Lies Before The Birth.", kYearRow},
+      {"a day beyond the month", {"1", "6", "31"}, "The Day Must Be From 1 To 30.", kDayRow},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    session.write_file("DEMO.DAT", with_no_sun);
-    for (const std::string& entry : c.entries) enter(entry);
-    machine().type(keys::F1);
-    run();
-    EXPECT_EQ(session.text(12, 20, static_cast<int>(c.message.size())), c.message)
-        << session.screen_dump();
-    for (const std::string& entry : c.entries) enter(entry);
-    machine().type(keys::F1);
-    machine().type(Key(' '));
-    run();
-    EXPECT_EQ(machine().cursor_row(), c.field == kChartField ? 9 : c.field == kYearField ? 13 : 12);
-    EXPECT_EQ(session.read_file("DEMO.DAT"), with_no_sun);
-  }
+  testing::expect_refusals(session, run_progress, "DEMO.DAT", cases);
 
   std::filesystem::remove(session.directory() / "DEMO.DAT");
   enter("1");

@@ -9,6 +9,7 @@
 #include "lib/files.h"
 #include "lib/sound.h"
 #include "returns/returns.h"
+#include "tests/support/form_refusals.h"
 #include "tests/support/session.h"
 #include "tests/support/source_files.h"
 
@@ -188,6 +189,22 @@ TEST_F(ReturnsSessionTest, NoLeavesTheTableAsItWas) {
   EXPECT_EQ(shown(kChartField, 5), "    1");
 }
 
+// Another program keeps the table locked: after a bounded wait the return
+// is said not to be saved, and the table is as it was.
+TEST_F(ReturnsSessionTest, AReturnThatCannotBeSavedIsSaid) {
+  RecordFile other;
+  ASSERT_EQ(other.open("DEMO.DAT").result, RecordFile::Opening::Result::opened);
+  ASSERT_TRUE(other.try_lock());
+  enter("1");
+  machine().type(keys::F1);
+  machine().type(keys::F2);
+  machine().type(Key('y'));
+  run();
+  EXPECT_EQ(session.text(12, 20, 30), "The Return Could Not Be Saved.");
+  EXPECT_GE(machine().elapsed(), kTableLockWait);
+  EXPECT_EQ(session.read_file("DEMO.DAT"), demo);
+}
+
 // A Moon return of March 2025, relocated to Paris with its zone by name:
 // the label, the zone in force at the return and the place go into the
 // record.
@@ -285,58 +302,33 @@ TEST_F(ReturnsSessionTest, FNinePrintsTheReturn) {
 // Whatever stops the return, the message names why, the form goes on at
 // the field to correct and the table is as it was.
 TEST_F(ReturnsSessionTest, RefusalsNameTheFieldAndWriteNothing) {
-  ChartRecord no_sun = blank_chart();
-  no_sun.Name = fit_text("NO SUN", kNameWidth);
-  no_sun.Year = 1950;
-  no_sun.Month = 1;
-  no_sun.Day = 1;
-  no_sun.Time = 12;
-  no_sun.Placement[10] = 100;
-  const RecordBytes no_sun_bytes = encode_chart(no_sun);
-  const std::string with_no_sun = demo + std::string(no_sun_bytes.begin(), no_sun_bytes.end());
-  struct Case {
-    const char* what;
-    std::vector<std::string> entries;  // from the chart field on
-    std::string message;
-    int field;
-  } cases[] = {
-      {"no chart", {}, "The Record Number Must Be Greater Than 0.", kChartField},
-      {"beyond the table", {"18"}, "There Are Only 17 Charts in Table DEMO.DAT", kChartField},
-      {"no Sun", {"17"}, "That Chart Has No Sun Placement.", kChartField},
-      {"before the birth", {"1", "S", "1949"}, "The Return Must Come After The Birth.", kYearField},
+  session.write_file("DEMO.DAT", testing::with_chart_without_sun(demo));
+  const testing::FormRefusal cases[] = {
+      {"no chart", {}, "The Record Number Must Be Greater Than 0.", 8 + kChartField},
+      {"beyond the table", {"18"}, "There Are Only 17 Charts in Table DEMO.DAT", 8 + kChartField},
+      {"no Sun", {"17"}, "That Chart Has No Sun Placement.", 8 + kChartField},
+      {"before the birth",
+       {"1", "S", "1949"},
+       "The Return Must Come After The Birth.",
+       8 + kYearField},
       {"a year out of range",
        {"1", "S", "2400"},
        "The Year Must Be From 1800 To 2399.",
-       kYearField},
+       8 + kYearField},
       {"the month of a Moon return",
        {"1", "M", "2025", "13"},
        "The Month Must Be From 1 To 12.",
-       kMonthField},
+       8 + kMonthField},
       {"a zone not found",
        {"1", "S", "2025", "6", "EUROPE/LONDEN"},
        "That Zone Name Was Not Found: Try Europe/London, Or F3 For A List.",
-       kZoneField},
+       8 + kZoneField},
       {"a latitude beyond",
        {"1", "S", "2025", "6", "0", "0.07", "70"},
        "The Latitude Must Be DD.MM, -66.33 To 66.33.",
-       kLatitudeField},
+       8 + kLatitudeField},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    session.write_file("DEMO.DAT", with_no_sun);
-    for (const std::string& entry : c.entries) enter(entry);
-    machine().type(keys::F1);
-    run();
-    EXPECT_EQ(session.text(12, c.message.size() > 44 ? 8 : 20, static_cast<int>(c.message.size())),
-              c.message)
-        << session.screen_dump();
-    for (const std::string& entry : c.entries) enter(entry);
-    machine().type(keys::F1);
-    machine().type(Key(' '));  // the message's key
-    run();
-    EXPECT_EQ(machine().cursor_row(), 8 + c.field) << session.screen_dump();
-    EXPECT_EQ(session.read_file("DEMO.DAT"), with_no_sun);
-  }
+  testing::expect_refusals(session, run_returns, "DEMO.DAT", cases);
 
   std::filesystem::remove(session.directory() / "DEMO.DAT");
   enter("1");
