@@ -51,6 +51,7 @@ void rows() {
   quor::bench::report("gridly-load", "GRIDLY: load 100,000 charts", load.figure * 1e3, "ms", "cat",
                       load.reference * 1e3, "x<=2");
 
+  // Not const: a save brings the table in memory up to what the file holds.
   quor::gridly::GridTable loaded = load_or_abort(table.file());
   const std::string copy = table.file() + ".copy";
   const quor::bench::Fastest save = quor::bench::fastest_pair(

@@ -21,7 +21,9 @@ constexpr int kFirstUranian = 17, kLastUranian = 24;
 constexpr int kSixthCusp = 30;
 constexpr double kJ2000 = 2451545.0;
 
-bool ephemeris_opened = false;
+// The library keeps its state (open files, the sidereal mode) per thread,
+// so each thread that calculates opens it for itself.
+thread_local bool ephemeris_opened = false;
 
 void open_once() {
   if (ephemeris_opened) return;
@@ -59,6 +61,11 @@ void reopen_ephemeris() {
   swe_close();
   ephemeris_opened = false;
   open_once();
+}
+
+void close_ephemeris() {
+  swe_close();
+  ephemeris_opened = false;
 }
 
 ChartPositions calculate_positions(const ChartRequest& request) {

@@ -72,6 +72,9 @@ struct ChartPositions {
 // Opens the ephemeris anew, reading SE_EPHE_PATH again (the program does
 // this at its start; calculate_positions opens it on first use).
 void reopen_ephemeris();
+// Closes the ephemeris files of the calling thread and frees what the
+// library holds for it (a thread that calculated calls it before it ends).
+void close_ephemeris();
 
 // Calculates a chart from the ephemeris files (the library's data path,
 // which SE_EPHE_PATH overrides). Never falls back on another theory: when

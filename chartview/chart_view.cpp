@@ -90,10 +90,6 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
   return entries;
 }
 
-bool has_all_house_cusps(const ChartRecord& chart) {
-  return std::ranges::all_of(stored_cusps(chart), is_stored);
-}
-
 bool has_house_cusps(const ChartRecord& chart) {
   return std::ranges::any_of(stored_cusps(chart), is_stored);
 }

@@ -27,10 +27,8 @@ std::vector<ListedPlacement> listed_placements(const ChartRecord& chart);
 // False when none of the cusps 1 to 6 is present (all stored as 0 or less):
 // the chart was cast without houses, and the display shows none.
 bool has_house_cusps(const ChartRecord& chart);
-// True when all six cusps 1 to 6 are present: only then can the house of a
-// placement be found. A chart calculated with its cusps switched off holds
-// the Ascendant alone.
-bool has_all_house_cusps(const ChartRecord& chart);
+// Whether all six are present, so that houses can be found, is the house
+// grid's has_all_house_cusps (housegrid/house_grid.h).
 
 // One entry: abbreviation, "###.##", sign notation, "R" or a blank and,
 // when the chart has cusps, its house.

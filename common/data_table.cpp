@@ -208,9 +208,13 @@ const std::uint8_t* DataTable::cached_record(ChartNumber number) {
   return cache_.data() + static_cast<std::size_t>(number - cache_first_) * kRecordLength;
 }
 
+const std::uint8_t* DataTable::view_bytes(ChartNumber number) {
+  if (!is_open() || number < 1 || number > count_) return nullptr;
+  return cached_record(number);
+}
+
 std::optional<RecordBytes> DataTable::read_bytes(ChartNumber number) {
-  if (!is_open() || number < 1 || number > count_) return std::nullopt;
-  const std::uint8_t* record = cached_record(number);
+  const std::uint8_t* record = view_bytes(number);
   if (record == nullptr) return std::nullopt;
   RecordBytes bytes;
   std::memcpy(bytes.data(), record, kRecordLength);

@@ -83,6 +83,10 @@ class DataTable {
   std::optional<ChartRecord> read(ChartNumber number);
   // The 400 bytes of chart `number`, undecoded.
   std::optional<RecordBytes> read_bytes(ChartNumber number);
+  // The 400 bytes of chart `number` where the read cache holds them, valid
+  // until the next read or write of the table: a pass over every record
+  // copies nothing. Nothing (nullptr) as read_bytes gives nothing.
+  const std::uint8_t* view_bytes(ChartNumber number);
   // Only the label of chart `number` (its first 30 bytes, as stored).
   std::optional<std::string> read_label(ChartNumber number);
   // Up to `size` bytes from `offset` straight into `data` (a whole table,

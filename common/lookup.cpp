@@ -5,6 +5,7 @@
 
 #include "common/module.h"
 #include "common/texts.h"
+#include "common/progress.h"
 #include "lib/console.h"
 #include "lib/machine.h"
 #include "lib/open_files.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::string_view kFragmentPrompt = "What Label Fragment To Find: ";
 constexpr std::string_view kFragmentNotFound = "Fragment Was Not Found.";
+constexpr std::string_view kLabelsSearched = "Labels Searched:";
 constexpr std::size_t kLabelShown = 25;
 
 std::string table_file_name(const ProgramState& state) {
@@ -147,10 +149,17 @@ void label_fragment_dialog(ProgramState& state) {
   if (!fragment.empty()) {
     int found = 0;
     std::string label;
-    FRAG(*table, ChartCount(*table), fragment, found, label);
-    if (found == 0) {
+    const ChartNumber count = ChartCount(*table);
+    bool stopped = false;
+    {
+      RecordProgress progress(kLabelsSearched, std::min<ChartNumber>(count, INT_MAX));
+      FRAG(*table, count, fragment, found, label, &progress);
+      stopped = progress.stopped();
+    }
+    // A search the user stopped says nothing more.
+    if (!stopped && found == 0) {
       message_box(kFragmentNotFound, state.buffer);
-    } else {
+    } else if (!stopped) {
       const int target = lookup.fragment_target ? lookup.fragment_target(remembered) : 0;
       if (target != 0) form.value(target) = number_text(found);
       message_box("Chart Number: " + number_text(found) + ". " + label.substr(0, kLabelShown),
@@ -181,7 +190,7 @@ bool chart_pair_valid(ProgramState& state, int chart_one, int chart_two) {
 }
 
 void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,
-          std::string& label) {
+          std::string& label, RecordProgress* progress) {
   found = 0;
   label.clear();
   // A chart number the forms can hold: the search ends at the largest.
@@ -190,6 +199,7 @@ void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& f
     // The search reads every label of a large table without waiting: a stop
     // asked for meanwhile is acted on between the charts.
     stop_if_pending();
+    if (progress != nullptr && progress->stop_chosen(number - 1)) return;
     std::optional<std::string> stored = table.read_label(number);
     if (stored && stored->find(fragment) != std::string::npos) {
       found = number;

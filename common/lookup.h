@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "common/data_table.h"
+#include "common/profile.h"
 #include "common/runner.h"
+#include "common/texts.h"
 
 namespace quor {
 
@@ -37,16 +39,44 @@ void label_fragment_dialog(ProgramState& state);
 // The same as a key action; the field starts afresh.
 Next find_chart(ProgramState& state, int field, const std::string& entry);
 
+// The form of a program that shows one chart of a table: the chart's
+// number in field 1, the table's name in field 2 and the printer's "Y" in
+// field 3. Its checks and lookup: a missing or empty table is "That Data
+// Table Is Empty Or Not Found." and makes field 2 current; a chart beyond
+// the count is "There Are Only" ... with the table's file name; a chart
+// found goes into field 1 from any field; F4 and Space open help in the
+// dialog, where a blank is not text; a printer that is not ready is
+// "Printer Does Not Report Ready.".
+inline constexpr int kOneChartNumberField = 1, kOneChartTableField = 2, kOneChartPrinterField = 3;
+inline std::string only_charts_in_file(int count, std::string_view file_name, std::string_view) {
+  return only_charts_in_table(count, file_name);
+}
+inline constexpr KeyAction kHelpKeysInDialog[] = {{keys::F4, show_field_help},
+                                                  {keys::Space, show_field_help}};
+inline constexpr LookupProfile kOneChartLookup{
+    .table_field = kOneChartTableField,
+    .empty_table_message = kEmptyOrNotFound,
+    .after_empty_table = {.field = kOneChartTableField, .redraw_current = true},
+    .beyond_count_message = only_charts_in_file,
+    .after_beyond_count = {.redraw_current = true},
+    .fragment_target = [](int) { return kOneChartNumberField; },
+    .dialog_rules = {.space_is_text = false},
+    .dialog_keys = kHelpKeysInDialog,
+    .printer = {.field = kOneChartPrinterField, .not_ready_message = kPrinterNotReady},
+};
+
 // The two chart numbers of a two-chart form at F1, before the table is
 // opened: different, then both above 0. False after the message when they
 // are not.
 bool chart_pair_valid(ProgramState& state, int chart_one, int chart_two);
 
+class RecordProgress;
+
 // FRAG: the first of charts 1..count whose 30-character label contains the
 // fragment (exact, case-sensitive, blanks count). found = 0 and label empty
-// when none does.
+// when none does, or when the user stopped the search through `progress`.
 void FRAG(DataTable& table, ChartNumber count, std::string_view fragment, int& found,
-          std::string& label);
+          std::string& label, RecordProgress* progress = nullptr);
 
 // The text without its trailing blanks (an all-blank label becomes empty).
 std::string remove_trailing_blanks(std::string_view text);

@@ -117,6 +117,10 @@ struct EditRules {
   int echo_foreground = 15, echo_background = 5;
 };
 
+// The rules of a field where Space opens help: the standard ones, the blank
+// not text.
+constexpr EditRules space_opens_help(int) { return {.space_is_text = false}; }
+
 struct FormField {
   int row;
   int column;

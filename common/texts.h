@@ -50,14 +50,19 @@ inline constexpr std::string_view kFragmentHelpTwoFields[] = {
     "field.",
 };
 inline constexpr auto kFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpTwoFields);
+// The programs whose one chart field takes the number found from any field.
+inline constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
+inline constexpr auto kFragmentHelpOneField =
+    joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
 // Messages of the checks at processing start and of the end of a run.
 inline constexpr std::string_view kEmptyOrNotFound = "That Data Table Is Empty Or Not Found.";
 inline constexpr std::string_view kNoSuchTable = "That Data Table Doesn't Exist.";
 inline constexpr std::string_view kNumbersMustDiffer = "The Record Numbers Must Be Different.";
 inline constexpr std::string_view kNumbersAboveZero = "The Record Numbers Must Be Greater Than 0.";
-inline constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
+inline constexpr std::string_view kNumberAboveZero = "The Record Number Must Be Greater Than 0.";
 inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
+inline constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
 inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 
 // A chart asked for beyond the count: "There Are Only 7 Charts in Table "
@@ -65,13 +70,6 @@ inline constexpr std::string_view kProjectCompleted = "Project Completed.";
 inline std::string only_charts_in_table(long long count, std::string_view table) {
   return "There Are Only" + number_text(static_cast<std::int64_t>(count)) + " Charts in Table " +
          std::string(table);
-}
-
-// The same with the table's file name, as a profile's message for a chart
-// beyond the count takes it (LookupProfile::beyond_count_message).
-inline std::string only_charts_in_table_file(int count, std::string_view file_name,
-                                             std::string_view) {
-  return only_charts_in_table(count, file_name);
 }
 
 }  // namespace quor

@@ -74,8 +74,6 @@ EditRules field_rules(int) { return {.space_is_text = false}; }
 
 // --- Messages --------------------------------------------------------------
 
-constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
-
 constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}};
 
 constexpr ProgramProfile kProfile{

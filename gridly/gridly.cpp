@@ -74,12 +74,10 @@ constexpr Colours kLoadingColours{15, 3};
 constexpr Colours kLoadingCounterColours{14, 3};
 constexpr Colours kSavingColours{14, 7};
 
-// Tones of the grid: the error tone for a value out of range, the end tone
-// at either end of the table.
+// The grid's error tone for a value out of range (the end tone at either
+// end of the table is the library's).
 constexpr int kErrorToneHigh = 4000, kErrorToneLow = 1400, kErrorToneStep = 100;
 constexpr double kErrorToneTicks = 0.11;
-constexpr int kEndToneLow = 500, kEndToneHigh = 1500, kEndToneStep = 200;
-constexpr double kEndToneTicks = 0.5;
 
 // The first screen.
 // The configured default table, or "QUOR" when it is empty; the zero bytes
@@ -129,7 +127,7 @@ void play_tones(int first, int last, int step, double ticks) {
 }
 
 void error_tone() { play_tones(kErrorToneHigh, kErrorToneLow, -kErrorToneStep, kErrorToneTicks); }
-void end_tone() { play_tones(kEndToneLow, kEndToneHigh, kEndToneStep, kEndToneTicks); }
+void end_tone() { play_end_tone(); }
 
 int screen_row(const Grid& grid, int row) { return row - grid.top + kFirstGridRow; }
 

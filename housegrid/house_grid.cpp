@@ -68,6 +68,13 @@ HouseCusps chart_cusps(const ChartRecord& chart) {
   return cusps;
 }
 
+bool has_all_house_cusps(const ChartRecord& chart) {
+  for (int i = 1; i <= 6; ++i) {
+    if (!(chart.Placement[24 + i] > 0)) return false;
+  }
+  return true;
+}
+
 HouseCusps equal_house_cusps(float first) {
   HouseCusps cusps{};
   cusps[1] = reduce360(first);

@@ -50,6 +50,10 @@ using HouseCusps = std::array<float, kHouseCount + 1>;
 void complete_opposite_cusps(HouseCusps& cusps);
 // The chart's own cusps: placements 25 to 30 and their opposites.
 HouseCusps chart_cusps(const ChartRecord& chart);
+// True when all six cusps 1 to 6 are present (above 0): only then can the
+// house of a placement be found. A chart calculated with its cusps
+// switched off holds the Ascendant alone.
+bool has_all_house_cusps(const ChartRecord& chart);
 // Equal houses: cusp 1 at `first`, each next one 30 degrees further.
 HouseCusps equal_house_cusps(float first);
 

@@ -444,6 +444,18 @@ float reduce360(float x) {
 
 double reduce360(int x) { return reduce360(static_cast<double>(x)); }
 
+std::string pad_right(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string pad_left(std::string_view text, std::size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  return out += text;
+}
+
 std::string shortest_real_text(float value) { return shortest_text(value); }
 std::string shortest_real_text(double value) { return shortest_text(value); }
 

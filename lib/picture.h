@@ -98,6 +98,11 @@ double reduce360(double x);
 float reduce360(float x);
 double reduce360(int x);
 
+// The text with blanks after it (pad_right) or before it (pad_left) up to
+// the width, for columns of text; a longer text stays whole.
+std::string pad_right(std::string_view text, std::size_t width);
+std::string pad_left(std::string_view text, std::size_t width);
+
 // The shortest decimal text that reads back (strtof / strtod) to exactly the
 // stored value: at most 9 significant digits for a float, 17 for a double,
 // most values far fewer. "-" when negative, a "0" before the point below 1 ("0.5"), "." only

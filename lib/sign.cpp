@@ -32,7 +32,7 @@ void SIGN(double longitude, std::string& result) {
   double a = std::fmod(std::fabs(longitude), 360.0);
   double d = std::floor(a);
   int degrees = static_cast<int>(d);
-  int sign = degrees / 30;
+  int sign = sign_number(longitude) - 1;
   // No carry into the degrees: 29.999 is 29 degrees and 60 minutes.
   int minutes = static_cast<int>(std::floor((a - d) * 60.0 + 0.5));
   result.clear();

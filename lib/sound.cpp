@@ -226,6 +226,12 @@ std::vector<ToneStep> waver_steps() {
 
 std::vector<ToneStep> wolf_steps() { return parse_music(kWolfMelody); }
 
+std::vector<ToneStep> end_tone_steps() {
+  std::vector<ToneStep> steps;
+  for (int frequency = 500; frequency <= 1500; frequency += 200) steps.push_back({frequency, 0.5});
+  return steps;
+}
+
 void FWEET() { play_signal(fweet_steps()); }
 void ZOUT1() { play(zout1_steps()); }
 void ZOUT2() { play(zout2_steps()); }
@@ -240,5 +246,7 @@ void SOUND(int frequency, double ticks) { play({{frequency, ticks}}); }
 void play_signal(const std::vector<ToneStep>& steps) {
   platform::backend().play(steps, SoundKind::error_signal);
 }
+
+void play_end_tone() { play_signal(end_tone_steps()); }
 
 }  // namespace quor

@@ -24,6 +24,10 @@ std::vector<ToneStep> oh2_steps();
 std::vector<ToneStep> zhoup_steps();
 std::vector<ToneStep> waver_steps();
 std::vector<ToneStep> wolf_steps();
+// The end tone: 500, 700 ... 1500 Hz, half a tick each, for a key that
+// would move past the first or the last of something (a table's charts, a
+// display's pages).
+std::vector<ToneStep> end_tone_steps();
 
 // Each routine plays its effect and returns when it has sounded; whether a
 // sound is wanted at all (the configuration's sound flag) is the caller's
@@ -43,5 +47,7 @@ void SOUND(int frequency, double ticks);
 // played as the error signal is, so that where there is no tone device the
 // terminal bell stands in for them.
 void play_signal(const std::vector<ToneStep>& steps);
+// The end tone, played as such a signal.
+void play_end_tone();
 
 }  // namespace quor

@@ -7,6 +7,7 @@
 #include "common/config.h"
 #include "common/help_windows.h"
 #include "common/module.h"
+#include "common/progress.h"
 #include "common/runner.h"
 #include "common/texts.h"
 #include "lib/files.h"
@@ -68,6 +69,8 @@ constexpr std::string_view kNoOutputName = "There Must Be A Output File.";
 constexpr std::string_view kWrittenLead = "Written Were";
 constexpr std::string_view kWrittenTail = " Charts. See Doc For Format.";
 constexpr std::string_view kNotWritten = "The Output File Could Not Be Written.";
+constexpr std::string_view kStopped = "Export Stopped. Nothing Was Written.";
+constexpr std::string_view kChartsWritten = "Charts Written:";
 constexpr std::string_view kExtension = ".ASC";
 
 // ---------------------------------------------------------------------------
@@ -138,7 +141,8 @@ void append_export_line(const ChartRecord& chart, std::string& line) {
   line += "\r\n";
 }
 
-ExportResult export_charts(DataTable& table, const std::string& output_file) {
+ExportResult export_charts(DataTable& table, const std::string& output_file,
+                           RecordProgress* progress) {
   ExportResult result;
   result.outcome = ExportResult::Outcome::not_written;
   ReplacingFile file;
@@ -149,9 +153,14 @@ ExportResult export_charts(DataTable& table, const std::string& output_file) {
   text.reserve(kWriteBuffer + kLongestLine);
   const ChartNumber count = table.count();
   for (ChartNumber number = 1; number <= count; ++number) {
-    // A stop asked for meanwhile ends the program here; the file being
-    // replaced is abandoned and the old one stays.
+    // A stop asked for meanwhile ends the program here, and one the user
+    // chooses ends the export; the file being replaced is abandoned and the
+    // old one stays.
     stop_if_pending();
+    if (progress != nullptr && progress->stop_chosen(number - 1)) {
+      result.outcome = ExportResult::Outcome::stopped;
+      return result;
+    }
     const std::optional<ChartRecord> chart = table.read(number);
     if (!chart) {
       result.reason = table.file_name() + ": chart" + number_text(number) + " could not be read";
@@ -203,12 +212,18 @@ Next convert_table(ProgramState& program, int, const std::string&) {
     message_box(kNoOutputName, program.buffer);
     return kGoOn;
   }
-  const ExportResult result =
-      export_charts(opening.table, program.form.value(2) + std::string(kExtension));
+  ExportResult result;
+  {
+    RecordProgress progress(kChartsWritten, opening.table.count());
+    result =
+        export_charts(opening.table, program.form.value(2) + std::string(kExtension), &progress);
+  }
   close_all_files();
   if (result.outcome == ExportResult::Outcome::written) {
     message_box(std::string(kWrittenLead) + number_text(result.charts) + std::string(kWrittenTail),
                 program.buffer);
+  } else if (result.outcome == ExportResult::Outcome::stopped) {
+    message_box(kStopped, program.buffer);
   } else {
     message_box(kNotWritten, program.buffer);
   }

@@ -10,17 +10,21 @@ namespace quor {
 
 void run_nine();
 
+class RecordProgress;
+
 // How an export ended.
 struct ExportResult {
-  enum class Outcome { written, no_table, not_written } outcome = Outcome::no_table;
+  enum class Outcome { written, no_table, not_written, stopped } outcome = Outcome::no_table;
   ChartNumber charts = 0;  // charts written
   std::string reason;  // why the output file could not be written
 };
 
 // Writes every chart of the open table to `output_file` (a DOS name). The
 // file appears only complete: it is written beside its final name and
-// renamed over it, so a failed export leaves an earlier file as it was.
-ExportResult export_charts(DataTable& table, const std::string& output_file);
+// renamed over it, so a failed export leaves an earlier file as it was, and
+// so does one the user stops through `progress` (`stopped`).
+ExportResult export_charts(DataTable& table, const std::string& output_file,
+                           RecordProgress* progress = nullptr);
 
 // Opens `table_file` (a DOS name) and exports it; `no_table` when it holds
 // no complete chart.

@@ -29,7 +29,8 @@ constexpr FormField kOneFields[] = {
     {13, 17, "Data Table Name: ", 8, "\\      \\"},
     {16, 17, "Send To The Printer Or Not [y/N]: ", 1, "!"},
 };
-constexpr int kNumberField = 1, kTableField = 2, kPrinterField = 3;
+constexpr int kNumberField = kOneChartNumberField, kTableField = kOneChartTableField,
+              kPrinterField = kOneChartPrinterField;
 
 constexpr KeyBarItem kFormKeys[] = {
     {"F1 ", "- Display"}, {"   F2 ", "- Exit"},          {"   F3 ", "- Find"},
@@ -52,30 +53,13 @@ constexpr std::string_view kPrinterHelp[] = {
     "do not send to the printer. You may also print",
     "the chart from the display with the F9 key.",
 };
-// The number found always goes into the first field.
-constexpr std::string_view kFragmentHelpFirstField[] = {"the number in the first field."};
-constexpr auto kNumberFragmentHelp = joined_lines(kFragmentHelpOpening, kFragmentHelpFirstField);
 
+constexpr std::span<const std::string_view> kHelpTexts[] = {kNumberHelp, kDataTableHelp,
+                                                            kPrinterHelp};
 std::span<const std::string_view> help_lines(int field) {
-  switch (field) {
-    case kNumberField:
-      return kNumberHelp;
-    case kTableField:
-      return kDataTableHelp;
-    case kPrinterField:
-      return kPrinterHelp;
-    default:
-      return kNumberFragmentHelp;
-  }
+  if (field == kFragmentField) return kFragmentHelpOneField;
+  return help_of_field(kHelpTexts, field);
 }
-
-constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
-
-// Space is never text: it opens help, as F4 does.
-EditRules field_rules(int) { return {.space_is_text = false}; }
-
-// Help opens in the label-fragment dialog as on the form.
-constexpr KeyAction kDialogKeys[] = {{keys::F4, show_field_help}, {keys::Space, show_field_help}};
 
 constexpr ProgramProfile kProfile{
     .screen = {.top = 6,
@@ -90,24 +74,12 @@ constexpr ProgramProfile kProfile{
     .help = kHelpModeWindow,
     .fields = kOneFields,
     .strip = ConfigStrip::all,
-    .field_rules = field_rules,
+    .field_rules = space_opens_help,
     .help_lines = help_lines,
     .help_row = 9,
     .help_column = 17,
     .resume_after_help = false,
-    .lookup =
-        {
-            .table_field = kTableField,
-            .empty_table_message = kEmptyOrNotFound,
-            .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_table_file,
-            .after_beyond_count = {.redraw_current = true},
-            // A chart found goes into the chart-number field from any field.
-            .fragment_target = [](int) { return kNumberField; },
-            .dialog_rules = {.space_is_text = false},
-            .dialog_keys = kDialogKeys,
-            .printer = {.field = kPrinterField, .not_ready_message = kPrinterNotReady},
-        },
+    .lookup = kOneChartLookup,
 };
 
 // --- The display ---------------------------------------------------------------
@@ -180,7 +152,7 @@ ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
 Next display_chart(ProgramState& program, int, const std::string&) {
   const int number = chart_number(program.form.value(kNumberField));
   if (number < 1) {
-    message_box(kNumberBelowOne, program.buffer);
+    message_box(kNumberAboveZero, program.buffer);
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;

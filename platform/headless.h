@@ -48,7 +48,10 @@ class HeadlessBackend final : public Backend {
   void set_video_mode(int mode) { video_mode_ = mode; }
   Key read_key(double timeout) override;
   double seconds_since_midnight() override;
-  double steady_seconds() override { return now_; }
+  double steady_seconds() override {
+    now_ += work_pace_;
+    return now_;
+  }
   void sleep(double seconds) override;
   // The calendar stands still at a date of the script's choosing.
   CalendarDate local_date() override { return date_; }
@@ -82,6 +85,10 @@ class HeadlessBackend final : public Backend {
   void request_stop(int signal_number, long long after_checks = 0);
   // How often the program asked whether a stop is pending.
   long long stop_checks() const { return stop_checks_; }
+  // Work that takes time: from now on every reading of the steady clock
+  // moves the virtual clock on by `seconds`, as a long job between its
+  // waits sees time pass (keys typed at a time then come due).
+  void set_work_pace(double seconds) { work_pace_ = seconds; }
 
   // Captures.
   struct Sound {
@@ -133,6 +140,7 @@ class HeadlessBackend final : public Backend {
   double now_;
   double idle_limit_ = 3600;
   CalendarDate date_ = kHeadlessDate;
+  double work_pace_ = 0;
   int video_mode_ = 3;
   std::uint8_t printer_status_ = kPrinterReady;
   int printer_queries_ = 0;

@@ -60,6 +60,7 @@ std::string TerminalBackend::start() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return "the suite needs a terminal";
   if (std::string missing = missing_capabilities(); !missing.empty()) return missing;
   have_original_settings = tcgetattr(STDIN_FILENO, &original_settings) == 0;
+  open_wait_report();
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   screen_ = newterm(nullptr, stdout, stdin);

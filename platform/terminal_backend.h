@@ -100,10 +100,13 @@ class TerminalBackend final : public Backend {
   // differ from those in force are set.
   void send_output();
   void forget_terminal_state();
+  std::string movement(int row, int column) const;
   void move_to(int row, int column);
   std::size_t movement_cost(int row, int column) const;
   void set_pen(const CellStyle& style);
   void put_glyph(std::uint8_t code, const CellStyle& style, int row, int column);
+  int last_of_run(int row, int column) const;
+  void put_repeated(std::uint8_t code, const CellStyle& style, int row, int column, int last);
   void clear_in(const CellStyle& style);
   void paint_rows();
   void paint_notice();
@@ -117,6 +120,14 @@ class TerminalBackend final : public Backend {
 
   std::optional<Key> take_key();
   bool unknown_sequence_taken();
+  // For the end-to-end tests: when QUOR_TEST_WAIT_FILE names a file, its
+  // length tells how many keys the programs of this terminal have read and
+  // whether one now waits for the next with nothing unread (twice the
+  // count, plus one while it waits). A length changes in one step, so a
+  // test never reads one half written; the next program of the terminal
+  // counts on from it. Without the variable nothing is written.
+  void open_wait_report();
+  void report_waiting(bool waiting) const;
   // Waits until input is readable (when `for_input`), the wake pipe fires
   // or `seconds` pass (negative: no limit).
   void wait_for_event(double seconds, bool for_input);
@@ -135,6 +146,13 @@ class TerminalBackend final : public Backend {
   // Terminfo strings (nullptr when the terminal lacks one).
   const char* cup_ = nullptr;
   const char* cuf_ = nullptr;
+  const char* cuf1_ = nullptr;
+  const char* cub_ = nullptr;
+  const char* cub1_ = nullptr;
+  const char* hpa_ = nullptr;
+  const char* vpa_ = nullptr;
+  const char* cr_ = nullptr;
+  const char* rep_ = nullptr;  // a character and how many times in all
   const char* setaf_ = nullptr;
   const char* setab_ = nullptr;
   const char* sgr0_ = nullptr;
@@ -165,6 +183,8 @@ class TerminalBackend final : public Backend {
   // last wait. A key's changes go out together at the next wait unless
   // drawing them takes longer than a frame.
   double frame_started_ = 0;
+  int wait_report_ = -1;
+  std::int64_t keys_taken_ = 0;
 };
 
 }  // namespace quor::platform::terminal_detail

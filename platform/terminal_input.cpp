@@ -3,12 +3,15 @@
 // terminal and the wake pipe with their deadlines, sleep, the bell that
 // stands in for the sounds, the clocks, and ending when the terminal has
 // gone away.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -64,6 +67,8 @@ std::optional<Key> TerminalBackend::take_key() {
     if (kind == ERR) return std::nullopt;
     bool function_key = kind == KEY_CODE_YES;
     if (function_key && key == KEY_RESIZE) continue;
+    ++keys_taken_;
+    report_waiting(false);
     if (!function_key && key == 0x1B && unknown_sequence_taken()) {
       beep();
       continue;
@@ -121,7 +126,28 @@ Key TerminalBackend::read_key(double timeout) {
       remaining = deadline - monotonic_seconds();
       if (remaining <= 0) return {};
     }
+    // Reset on every way out of the wait, a stop signal included.
+    struct WaitingReported {
+      const TerminalBackend& backend;
+      ~WaitingReported() { backend.report_waiting(false); }
+    } waiting{*this};
+    report_waiting(true);
     wait_for_event(remaining, true);
+  }
+}
+
+void TerminalBackend::open_wait_report() {
+  const char* path = std::getenv("QUOR_TEST_WAIT_FILE");
+  if (path == nullptr || *path == '\0') return;
+  wait_report_ = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  struct stat status {};
+  if (wait_report_ >= 0 && fstat(wait_report_, &status) == 0) keys_taken_ = status.st_size / 2;
+}
+
+void TerminalBackend::report_waiting(bool waiting) const {
+  if (wait_report_ < 0) return;
+  if (ftruncate(wait_report_, keys_taken_ * 2 + (waiting ? 1 : 0)) != 0) {
+    // A report that cannot be written only leaves a test waiting.
   }
 }
 

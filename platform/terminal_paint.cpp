@@ -1,11 +1,14 @@
 // The terminal backend's painting: the look of the 256 attribute bytes,
 // each row compared with what the terminal already shows and only the
-// changed cells sent, with the cursor moved and the colours set only where
-// they differ from what is in force; the cursor and its block shape, the
-// notice for a too small terminal, and the frame-rate limit while the
-// program keeps writing. Curses keeps the keyboard and the line settings;
-// the picture is drawn here from terminfo strings, so that nothing is sent
-// twice (curses resets the attributes after every update).
+// changed cells sent, with the cursor moved by the shortest way the
+// terminal offers and only where it does not stand already, the colours set
+// only where they differ from what is in force (in one sequence where the
+// terminal's codes allow), and a run of one character written once and
+// repeated where the terminal can repeat it; the cursor and its block
+// shape, the notice for a too small terminal, and the frame-rate limit
+// while the program keeps writing. Curses keeps the keyboard and the line
+// settings; the picture is drawn here from terminfo strings, so that
+// nothing is sent twice (curses resets the attributes after every update).
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -58,6 +61,71 @@ std::vector<std::string> wrapped(const std::string& text, int width) {
   return lines;
 }
 
+// A terminfo string with its parameters, without padding delays.
+template <typename... Parameters>
+std::string expanded(const char* value, Parameters... parameters) {
+  std::string out;
+  if (value != nullptr) append_capability(out, tiparm(value, parameters...));
+  return out;
+}
+
+// The introducer of a control sequence (CSI) in its 7-bit form.
+constexpr std::string_view kIntroducer = "\033[";
+
+// Appends attribute and colour codes in order. Where neighbouring codes
+// are each a "select graphic rendition" sequence (CSI, parameters of digits
+// and separators, "m"), they go out as one sequence with their parameters
+// in the same order, which means the same to the terminal; anything else
+// is appended as it stands.
+class RenditionCodes {
+ public:
+  explicit RenditionCodes(std::string& out) : out_(out) {}
+  ~RenditionCodes() { finish(); }
+  RenditionCodes(const RenditionCodes&) = delete;
+  RenditionCodes& operator=(const RenditionCodes&) = delete;
+
+  void add(const std::string& code) {
+    const std::size_t start = code.rfind(kIntroducer);
+    const bool rendition =
+        start != std::string::npos && code.size() > start + kIntroducer.size() &&
+        code.back() == 'm' &&
+        std::all_of(code.begin() + static_cast<std::ptrdiff_t>(start + kIntroducer.size()),
+                    code.end() - 1,
+                    [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':'; });
+    if (!rendition) {
+      finish();
+      out_ += code;
+      return;
+    }
+    std::string parameters =
+        code.substr(start + kIntroducer.size(), code.size() - 1 - start - kIntroducer.size());
+    if (start > 0 || !pending_) {
+      finish();
+      out_.append(code, 0, start);
+      parameters_ = parameters;
+      pending_ = true;
+      return;
+    }
+    // An empty parameter list means 0 (normal); joined, it must say so.
+    if (parameters_.empty()) parameters_ = "0";
+    parameters_ += ';';
+    parameters_ += parameters.empty() ? "0" : parameters;
+  }
+
+  void finish() {
+    if (!pending_) return;
+    out_ += kIntroducer;
+    out_ += parameters_;
+    out_ += 'm';
+    pending_ = false;
+  }
+
+ private:
+  std::string& out_;
+  std::string parameters_;
+  bool pending_ = false;
+};
+
 std::string too_small_notice(int columns, int rows) {
   return "Please make this terminal at least " + std::to_string(kColumns) + " x " +
          std::to_string(kRows) + ". It is " + std::to_string(columns) + " x " +
@@ -91,6 +159,13 @@ void TerminalBackend::set_up_output() {
   bool declined = no_color != nullptr && *no_color != '\0';
   cup_ = capability("cup");
   cuf_ = capability("cuf");
+  cuf1_ = capability("cuf1");
+  cub_ = capability("cub");
+  cub1_ = capability("cub1");
+  hpa_ = capability("hpa");
+  vpa_ = capability("vpa");
+  cr_ = capability("cr");
+  rep_ = capability("rep");
   setaf_ = capability("setaf");
   setab_ = capability("setab");
   sgr0_ = capability("sgr0");
@@ -167,34 +242,44 @@ void TerminalBackend::send_output() {
   out_.clear();
 }
 
-std::size_t TerminalBackend::movement_cost(int row, int column) const {
-  if (row == at_row_ && column == at_column_) return 0;
-  if (row == at_row_ && column == 0) return 1;  // carriage return
-  std::string move;
-  if (row == at_row_ && column > at_column_ && at_column_ >= 0 && cuf_ != nullptr) {
-    append_capability(move, tiparm(cuf_, column - at_column_));
-    std::string absolute;
-    append_capability(absolute, tiparm(cup_, row, column));
-    return std::min(move.size(), absolute.size());
+// The shortest of the ways the terminal offers from where its cursor
+// stands: an absolute move, or, when the position is known, a move within
+// the row (to its start, to a column, a number of columns either way, or
+// steps of one) or within the column.
+std::string TerminalBackend::movement(int row, int column) const {
+  if (row == at_row_ && column == at_column_) return {};
+  std::string best = expanded(cup_, row, column);
+  auto consider = [&best](std::string way) {
+    if (!way.empty() && way.size() < best.size()) best = std::move(way);
+  };
+  if (at_row_ >= 0 && at_column_ >= 0 && row == at_row_) {
+    const int steps = column - at_column_;
+    if (column == 0) consider(expanded(cr_));
+    consider(expanded(hpa_, column));
+    if (steps > 0) {
+      consider(expanded(cuf_, steps));
+      if (steps == 1) consider(expanded(cuf1_));
+    } else {
+      consider(expanded(cub_, -steps));
+      const std::string back = expanded(cub1_);
+      if (!back.empty() && back.size() * static_cast<std::size_t>(-steps) < best.size()) {
+        std::string repeated;
+        for (int step = 0; step < -steps; ++step) repeated += back;
+        consider(repeated);
+      }
+    }
+  } else if (at_row_ >= 0 && at_column_ >= 0 && column == at_column_) {
+    consider(expanded(vpa_, row));
   }
-  append_capability(move, tiparm(cup_, row, column));
-  return move.size();
+  return best;
+}
+
+std::size_t TerminalBackend::movement_cost(int row, int column) const {
+  return movement(row, column).size();
 }
 
 void TerminalBackend::move_to(int row, int column) {
-  if (row == at_row_ && column == at_column_) return;
-  if (row == at_row_ && column == 0) {
-    out_ += '\r';
-  } else {
-    std::string absolute;
-    append_capability(absolute, tiparm(cup_, row, column));
-    if (row == at_row_ && column > at_column_ && at_column_ >= 0 && cuf_ != nullptr) {
-      std::string forward;
-      append_capability(forward, tiparm(cuf_, column - at_column_));
-      if (forward.size() < absolute.size()) absolute = forward;
-    }
-    out_ += absolute;
-  }
+  out_ += movement(row, column);
   at_row_ = row;
   at_column_ = column;
 }
@@ -205,19 +290,20 @@ void TerminalBackend::set_pen(const CellStyle& style) {
   bool reset = !pen_known_ || (pen_.bold && !style.bold) || (pen_.blink && !style.blink) ||
                (pen_.reverse && !style.reverse) || (style.foreground < 0 && pen_.foreground >= 0) ||
                (style.background < 0 && pen_.background >= 0);
+  RenditionCodes codes(out_);
   if (reset) {
-    append_capability(out_, sgr0_);
+    codes.add(expanded(sgr0_));
     pen_ = CellStyle{};
     pen_known_ = true;
   }
-  if (style.bold && !pen_.bold) append_capability(out_, bold_);
-  if (style.blink && !pen_.blink) append_capability(out_, blink_);
-  if (style.reverse && !pen_.reverse) append_capability(out_, reverse_);
+  if (style.bold && !pen_.bold) codes.add(expanded(bold_));
+  if (style.blink && !pen_.blink) codes.add(expanded(blink_));
+  if (style.reverse && !pen_.reverse) codes.add(expanded(reverse_));
   if (style.foreground >= 0 && style.foreground != pen_.foreground) {
-    append_capability(out_, tiparm(setaf_, style.foreground));
+    codes.add(expanded(setaf_, style.foreground));
   }
   if (style.background >= 0 && style.background != pen_.background) {
-    append_capability(out_, tiparm(setab_, style.background));
+    codes.add(expanded(setab_, style.background));
   }
   pen_ = style;
 }
@@ -288,11 +374,64 @@ void TerminalBackend::paint_rows() {
           }
         }
       }
+      const int last = last_of_run(row, column);
+      if (last > column) {
+        put_repeated(cells[column].character, styles_[cells[column].attribute], row, column, last);
+        for (int each = column; each <= last; ++each) shown[each] = cells[each];
+        column = last;
+        continue;
+      }
       put_glyph(cells[column].character, styles_[cells[column].attribute], row, column);
       shown[column] = cells[column];
     }
   }
   shown_valid_ = true;
+}
+
+// The last column of the run that starts with the changed cell at `column`:
+// the same glyph in the same look, up to the last changed cell of it,
+// where writing the character once and repeating it is shorter than
+// writing them all. `column` itself where it is not.
+int TerminalBackend::last_of_run(int row, int column) const {
+  if (rep_ == nullptr) return column;
+  const Cell* cells = &display()[static_cast<std::size_t>(row * kColumns)];
+  const Cell* shown = &shown_[static_cast<std::size_t>(row * kColumns)];
+  const Cell first = cells[column];
+  const std::string& glyph = glyph_bytes_[first.character];
+  // The repeat sends the character as one byte: a printable ASCII one.
+  if (glyph.size() != 1 || glyph[0] < ' ' || glyph[0] > '~') return column;
+  // The bottom right cell of such a terminal is never written.
+  const int end =
+      last_cell_scrolls_ && row == rows_ - 1 ? std::min(kColumns, columns_ - 1) : kColumns;
+  int last = column;
+  for (int each = column + 1; each < end; ++each) {
+    if (glyph_bytes_[cells[each].character] != glyph ||
+        !same_style(styles_[cells[each].attribute], styles_[first.attribute])) {
+      break;
+    }
+    if (!shown_valid_ || !(cells[each] == shown[each])) last = each;
+  }
+  const int count = last - column + 1;
+  if (count < 2 || expanded(rep_, glyph[0], count).size() >= static_cast<std::size_t>(count)) {
+    return column;
+  }
+  return last;
+}
+
+// The character in cells `column` to `last` of the row: written once and
+// repeated.
+void TerminalBackend::put_repeated(std::uint8_t code, const CellStyle& style, int row, int column,
+                                   int last) {
+  move_to(row, column);
+  set_pen(style);
+  out_ += expanded(rep_, glyph_bytes_[code][0], last - column + 1);
+  if (last + 1 >= columns_) {
+    // At the right margin the next character may go either way.
+    at_row_ = -1;
+    at_column_ = -1;
+  } else {
+    at_column_ = last + 1;
+  }
 }
 
 void TerminalBackend::paint_notice() {
@@ -344,9 +483,11 @@ void TerminalBackend::place_terminal_cursor(bool program_waits) {
 }
 
 void TerminalBackend::hand_back_to_curses() {
-  append_capability(out_, sgr0_);
-  pen_ = CellStyle{};
-  pen_known_ = true;
+  if (!pen_known_ || !same_style(pen_, CellStyle{})) {
+    append_capability(out_, sgr0_);
+    pen_ = CellStyle{};
+    pen_known_ = true;
+  }
   move_to(0, 0);
   send_output();
 }

@@ -243,6 +243,8 @@ void TerminalBackend::stop(bool terminal_gone) {
   }
   delscreen(screen_);
   screen_ = nullptr;
+  if (wait_report_ >= 0) close(wait_report_);
+  wait_report_ = -1;
 }
 
 void TerminalBackend::end_program(int status) {

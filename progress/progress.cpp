@@ -118,7 +118,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_table_file,
+            .beyond_count_message = only_charts_in_file,
             .after_beyond_count = {.field = kChartField, .redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return static_cast<int>(kChartField); },
@@ -187,7 +187,7 @@ CheckedForm check_progress_form(const FormValues& values) {
   };
   ProgressForm form;
   form.chart = chart_number(value(kChartField));
-  if (form.chart < 1) return refused(kChartField, kNumberBelowOne);
+  if (form.chart < 1) return refused(kChartField, kNumberAboveZero);
   const auto month = whole_number(value(kMonthField));
   if (!month || *month < 1 || *month > 12) return refused(kMonthField, kMonthRange);
   form.month = *month;

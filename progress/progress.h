@@ -93,7 +93,6 @@ std::string moon_line(const ChartRecord& progressed, const ChartRecord& natal);
 std::vector<std::string> report_lines(const ProgressForm& form, const ChartRecord& natal,
                                       const ProgressedChart& chart);
 
-inline constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
 inline constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
 inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";

@@ -200,7 +200,7 @@ constexpr ProgramProfile kProfile{
             .table_field = kTableField,
             .empty_table_message = kEmptyOrNotFound,
             .after_empty_table = {.field = kTableField, .redraw_current = true},
-            .beyond_count_message = only_charts_in_table_file,
+            .beyond_count_message = only_charts_in_file,
             .after_beyond_count = {.field = kChartField, .redraw_current = true},
             // A chart found goes into the chart-number field from any field.
             .fragment_target = [](int) { return static_cast<int>(kChartField); },
@@ -252,7 +252,7 @@ CheckedForm check_return_form(const FormValues& values, std::string_view zone_da
   ReturnForm form;
 
   form.chart = chart_number(value(kChartField));
-  if (form.chart < 1) return refused(kChartField, kNumberBelowOne);
+  if (form.chart < 1) return refused(kChartField, kNumberAboveZero);
   const std::string body = trim_blanks(value(kBodyField));
   form.lunar = body == "M" || body == "m";
 
@@ -577,7 +577,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   // The natal chart first, which the other fields start from; then the
   // fields in their order.
   const int number = chart_number(form.value(kChartField));
-  if (number < 1) return refuse_at(state, {kChartField, std::string(kNumberBelowOne)}, field);
+  if (number < 1) return refuse_at(state, {kChartField, std::string(kNumberAboveZero)}, field);
   if (!printer_check_at_process(state)) return kGoOn;
   const std::optional<ChartRecord> natal = read_chart_for_process(state, number);
   if (!natal) return kGoOn;

@@ -113,7 +113,6 @@ std::vector<std::string> report_lines(const ReturnForm& form, const ChartRecord&
                                       const ReturnChart& chart);
 
 // Messages of RETURNS beyond the birth-data checks.
-inline constexpr std::string_view kNumberBelowOne = "The Record Number Must Be Greater Than 0.";
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
 inline constexpr std::string_view kNoMoon = "That Chart Has No Moon Placement.";
 inline constexpr std::string_view kNotAfterBirth = "The Return Must Come After The Birth.";

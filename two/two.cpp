@@ -9,6 +9,7 @@
 #include "common/module.h"
 #include "common/pager.h"
 #include "common/result_keys.h"
+#include "common/progress.h"
 #include "common/runner.h"
 #include "common/texts.h"
 #include "lib/console.h"
@@ -117,8 +118,11 @@ void set_line_colours(const ProgramState& program) {
 
 // Between pages: F1 and F4 are refused, F2 leaves for the menu at once (the
 // printed part still goes to the printer when the files are closed), F10
-// opens the shell; any other key goes on to the next page.
-struct Listing {};
+// opens the shell, Esc asks whether to stop the listing (a table can hold
+// billions of records); any other key goes on to the next page.
+struct Listing {
+  bool stopped = false;
+};
 ResultNext shell_in_listing(ProgramState& program, Listing&) {
   shell_sequence(program.settings, program.buffer);
   // The shell leaves its own colours behind; the rest of the listing keeps
@@ -126,11 +130,21 @@ ResultNext shell_in_listing(ProgramState& program, Listing&) {
   set_line_colours(program);
   return ResultNext::stay;
 }
+// A stopped listing ends as a finished one: the printed part gets its form
+// feed and TWO starts again.
+ResultNext stop_in_listing(ProgramState&, Listing& listing) {
+  if (!ask_to_stop(kPagePrompt.row, kPagePrompt.column, attribute_of(14, 1))) {
+    return ResultNext::stay;
+  }
+  listing.stopped = true;
+  return ResultNext::leave;
+}
 constexpr ResultKey<Listing> kPauseKeys[] = {
     {keys::F1, {}, refuse_key},
     {keys::F4, {}, refuse_key},
     {keys::F2, {}, leave_for_menu},
     {keys::F10, {}, shell_in_listing},
+    {keys::Escape, {}, stop_in_listing},
 };
 constexpr ResultScreen<Listing> kPause{.keys = kPauseKeys, .unlisted = UnlistedKey::leave};
 
@@ -191,9 +205,10 @@ bool list_table(ProgramState& program) {
     PRINT(text);
     if (printing) LPRINT_LINE(text);
     pager.entry_written();
+    if (listing.stopped) break;
   }
   // The last page, when it holds a line.
-  if (pager.slot() > 0) pager.pause();
+  if (pager.slot() > 0 && !listing.stopped) pager.pause();
   if (printing) LPRINT_FORM_FEED();
   close_all_files();
   CLS();

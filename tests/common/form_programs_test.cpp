@@ -22,7 +22,9 @@
 #include "returns/returns.h"
 #include "six/six.h"
 #include "tests/support/session.h"
+#include "three/three.h"
 #include "two/two.h"
+#include "weight/weight.h"
 #include "zero/zero.h"
 
 namespace quor {
@@ -63,6 +65,8 @@ const FormProgram kFormPrograms[] = {
     {"ONE",    run_one,    {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FIVE",   run_five,   {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"FOUR",   run_four,   {keys::Space},            8, 22, 16, 60, kGreen,   "Help On ",  15},
+    {"THREE",  run_three,  {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"WEIGHT", run_weight, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"RETURNS",  returns::run_returns,   {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
     {"PROGRESS", progress::run_progress, {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
 };

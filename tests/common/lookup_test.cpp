@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -210,6 +212,55 @@ TEST_F(LookupTest, NotFoundAndEmptyEntryChangeNothing) {
   EXPECT_EQ(values(), (std::vector<std::string>{"4", "", "NATAL", "", ""}));
   EXPECT_EQ(form().current, 2);
   EXPECT_EQ(open_descriptors(), descriptors_);
+}
+
+// A search through a sparse table of 2^31 records (the labels read up to
+// the largest number a field holds) shows its count once it has taken a
+// moment; Esc asks whether to stop. Y ends it without a message, back at
+// the form with every file closed; any other answer goes on, and a label at
+// record 40,000 is found. Each look at the clock takes a hundredth of a
+// second, as a long search takes time.
+TEST_F(LookupTest, ALongSearchShowsItsCountAndStopsOnEsc) {
+  start(Module::eight);
+  const std::filesystem::path table = session_.directory() / "NATAL.DAT";
+  session_.write_file("NATAL.DAT", "");
+  std::filesystem::resize_file(table, (std::uintmax_t{1} << 31) * 400);
+  session_.backend().set_work_pace(0.01);
+  form().value(1) = "4";
+
+  platform::HeadlessBackend& machine = session_.backend();
+  machine.type(Key('Q'));
+  machine.type(keys::Enter);
+  machine.type_at(1.0, keys::Escape);
+  ASSERT_TRUE(dialog(1, {}));
+  const std::string count = session_.text(12, 13, 58);
+  EXPECT_EQ(count.rfind("Labels Searched: ", 0), 0u) << count;
+  EXPECT_NE(count.find(" Of 2,147,483,647 "), std::string::npos) << count;
+  EXPECT_EQ(session_.text(13, 13, 11), "Stop? [y/N]");
+  close_all_files();
+
+  machine.type(Key('Q'));
+  machine.type(keys::Enter);
+  machine.type_at(machine.elapsed() + 1.0, keys::Escape);
+  machine.type(Key('y'));
+  ASSERT_FALSE(dialog(1, {}));
+  EXPECT_EQ(values(), (std::vector<std::string>{"4", "", "NATAL", "", ""}));
+  EXPECT_EQ(form().current, 1);
+  EXPECT_EQ(open_descriptors(), descriptors_);
+  EXPECT_EQ(session_.text(12, 13, 23), "Chart Two Number:     0");  // the form is back
+
+  std::filesystem::resize_file(table, 40000 * 400);
+  {
+    std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(39999 * 400);
+    file.write("THE QUARRY", 10);
+  }
+  machine.type(Key('Q'));
+  machine.type(keys::Enter);
+  machine.type_at(machine.elapsed() + 0.8, keys::Escape);
+  machine.type(Key('n'));
+  ASSERT_TRUE(dialog(1, {}));
+  EXPECT_EQ(session_.text(12, 8, 32), "Chart Number:  40000. THE QUARRY");
 }
 
 TEST_F(LookupTest, MissingTableLeavesNoFileBehind) {

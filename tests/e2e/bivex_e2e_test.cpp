@@ -17,7 +17,7 @@ TEST(BivexEndToEnd, DemoChartsBothDisplaysAndAPrintedReport) {
 
   TmuxSession tmux(dir.path(), "./BIVEX.EXE", {"QUOR_PRINTER=file:report.prn"});
   ASSERT_TRUE(tmux.wait_for_text("Synastry Functions")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(14, 14, 25), "Data Table Name: DEMO    ");
   tmux.send_text("1");
   tmux.send_key("Enter");
@@ -30,7 +30,7 @@ TEST(BivexEndToEnd, DemoChartsBothDisplaysAndAPrintedReport) {
 
   tmux.send_text("y");
   ASSERT_TRUE(tmux.wait_for_text("Swap Charts")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // Chart two's houses first: its Ascendant 329.63867 is 29AQ38.
   EXPECT_EQ(tmux.text(4, 65, 9), "1: 29AQ38") << tmux.screen();
   EXPECT_EQ(tmux.text(2, 4, 3), "╔══");
@@ -45,7 +45,7 @@ TEST(BivexEndToEnd, DemoChartsBothDisplaysAndAPrintedReport) {
   EXPECT_EQ(tmux.text(10, 22, 13), "Year:   1,950");
 
   tmux.send_key("F9");
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.screen().find("Printing Attempt"), std::string::npos) << tmux.screen();
   EXPECT_EQ(tmux.text(4, 65, 9), "1: 24AR17");
 

@@ -24,7 +24,7 @@ TEST(EightEndToEnd, CompositeOfTwoDemoChartsShownPrintedAndAppended) {
   ASSERT_TRUE(tmux.wait_for_text("Composite Chart    3")) << tmux.screen();
   tmux.send_key("3");
   ASSERT_TRUE(tmux.wait_for_text("Send To The Printer Or Not [y/N]:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(14, 14, 25), "Data Table Name: DEMO    ");
 
   tmux.send_text("1");
@@ -54,7 +54,7 @@ TEST(EightEndToEnd, CompositeOfTwoDemoChartsShownPrintedAndAppended) {
   ASSERT_TRUE(tmux.wait_for_text("Project Completed.")) << tmux.screen();
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_text("Chart One Number:     0")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(16, 17, 20), "Label If Any:       ");
 
   // Chart 17 is the composite: its label, type "C" and house system "Fixed".

@@ -19,7 +19,7 @@ struct Listed {
   int count = -1;
   std::vector<std::string> entries;
 };
-Listed list_demo_charts(const TmuxSession& tmux) {
+Listed list_demo_charts(TmuxSession& tmux) {
   Listed listed;
   tmux.send_text("1");
   tmux.send_key("Enter");
@@ -28,7 +28,7 @@ Listed list_demo_charts(const TmuxSession& tmux) {
   tmux.send_key("F1");
   for (int page = 0; page < 20; ++page) {
     if (!tmux.wait_for_text("[ Hit Any Key ]")) return listed;
-    if (!tmux.wait_until_still()) return listed;
+    if (!tmux.wait_until_idle()) return listed;
     for (int row = 2; row <= 24; ++row) {
       for (int column : {10, 45}) {
         const std::string text = tmux.text(row, column, 19);
@@ -68,7 +68,7 @@ TEST(FiveFourEndToEnd, ANarrowerTrineOrbShortensTheList) {
   ASSERT_TRUE(tmux.wait_for_text("Aspects / Synastry 2")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("Chart Two Number If Any:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(14, 32, 25), "Data Table Name: DEMO    ");
 
   const Listed before = list_demo_charts(tmux);
@@ -87,7 +87,7 @@ TEST(FiveFourEndToEnd, ANarrowerTrineOrbShortensTheList) {
   ASSERT_TRUE(tmux.wait_for_text("Orb Tables         2")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("Sesquiquadrate Orb:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(10, 38, 16), "Trine Orb:  8.00");
   tmux.send_key("Down");
   tmux.send_key("Down");
@@ -103,7 +103,7 @@ TEST(FiveFourEndToEnd, ANarrowerTrineOrbShortensTheList) {
   ASSERT_TRUE(tmux.wait_for_text("Aspects / Synastry 2")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("Chart Two Number If Any:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   const Listed after = list_demo_charts(tmux);
   ASSERT_GE(after.count, 0) << tmux.screen();
   EXPECT_LT(after.count, before.count);

@@ -45,7 +45,7 @@ TEST(GridlyEndToEnd, APlacementEditedOnPageThreeChangesExactlyItsBytes) {
   ASSERT_TRUE(tmux.wait_for_text("Data Table Maint")) << tmux.screen();
   tmux.send_key("3");
   ASSERT_TRUE(tmux.wait_for_text("Edit Data Table")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(12, 26, 20), "Data Table: DEMO    ");
 
   tmux.send_key("F1");

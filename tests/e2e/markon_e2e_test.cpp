@@ -17,13 +17,13 @@ TEST(MarkonEndToEnd, DemoChartRecastAndPrinted) {
 
   TmuxSession tmux(dir.path(), "./MARKON.EXE", {"QUOR_PRINTER=file:report.prn"});
   ASSERT_TRUE(tmux.wait_for_text("Signified Charts")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("Down");
   tmux.send_text("1");
   tmux.send_key("Enter");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("[Natal Ascendant Chart ]")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // LONDON's own cusps: Ascendant 24.28916, cusp 2 at 61.16862.
   EXPECT_EQ(tmux.text(4, 65, 9), "1: 24AR17") << tmux.screen();
   EXPECT_EQ(tmux.text(5, 65, 9), "2: 01GE10");
@@ -32,11 +32,11 @@ TEST(MarkonEndToEnd, DemoChartRecastAndPrinted) {
 
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Please Pick One. Esc Exits")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(17, 32, 15), "I) [Ascendant ]");
   tmux.send_text("i");
   ASSERT_TRUE(tmux.wait_for_text("[Ascendant Significator]")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(5, 65, 9), "2: 24TA17");
 
   tmux.send_key("F1");
@@ -46,11 +46,11 @@ TEST(MarkonEndToEnd, DemoChartRecastAndPrinted) {
   tmux.send_text("45");
   tmux.send_key("Enter");
   ASSERT_TRUE(tmux.wait_for_text("[User Entered Value    ]")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(4, 65, 9), "1: 15TA00");
 
   tmux.send_key("F9");
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.screen().find("Printing Attempt"), std::string::npos) << tmux.screen();
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Chart Number:     0")) << tmux.screen();

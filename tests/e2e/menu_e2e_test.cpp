@@ -46,8 +46,9 @@ bool wait_for_text_gone(const TmuxSession& tmux, const std::string& text) {
 // marker, keeps the terminal settings it was given, waits for a key and
 // starts the menu again by its lower-case name, as the modules do.
 constexpr const char* kStandIn = R"(#!/bin/sh
+stty -a > module-stty.tmp
+mv module-stty.tmp module-stty.txt
 printf '\033[H\033[2JSTAND-IN SEVEN READY\n'
-stty -a > module-stty.txt
 saved=$(stty -g)
 stty -icanon -echo min 1 time 0
 dd bs=1 count=1 > /dev/null 2>&1
@@ -71,7 +72,7 @@ class MenuEndToEnd : public ::testing::Test {
 TEST_F(MenuEndToEnd, MainMenuAsTheUserSeesIt) {
   TmuxSession tmux(dir.path(), "./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
 
   EXPECT_EQ(tmux.text(1, 1, 1), "┌");
   EXPECT_EQ(tmux.text(25, 80, 1), "┘");
@@ -112,19 +113,19 @@ TEST_F(MenuEndToEnd, MainMenuAsTheUserSeesIt) {
 TEST_F(MenuEndToEnd, SubMenuOpensAndF2GoesBack) {
   TmuxSession tmux(dir.path(), "./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
 
   tmux.send_key("3");
   ASSERT_TRUE(tmux.wait_for_text("Solar Return")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(6, 22, 23), "     Sub Menu Two      ");
   EXPECT_EQ(tmux.text(21, 22, 22), " Solar Return       7 ");
   EXPECT_EQ(tmux.cell(9, 22).attribute(), kHighlight);
 
   tmux.send_key("F2");
   ASSERT_TRUE(wait_for_text_gone(tmux, "Sub Menu Two")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.rows(), main_menu);
   EXPECT_EQ(tmux.cell(5, 4).attribute(), kHighlight);
 }
@@ -132,12 +133,12 @@ TEST_F(MenuEndToEnd, SubMenuOpensAndF2GoesBack) {
 TEST_F(MenuEndToEnd, MissingModuleShowsTheProblemBox) {
   TmuxSession tmux(dir.path(), "./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
 
   tmux.send_key("6");
   ASSERT_TRUE(tmux.wait_for_text("That Module (BIVEX.EXE) Was Not Found.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_NE(tmux.row(11).find("Problem"), std::string::npos);
   EXPECT_EQ(tmux.text(14, 17, 16), "Hit any key. . .");
   EXPECT_EQ(tmux.cell(13, 17).attribute(), kWhiteOnBlue);
@@ -148,7 +149,7 @@ TEST_F(MenuEndToEnd, MissingModuleShowsTheProblemBox) {
 
   tmux.send_key("x");
   ASSERT_TRUE(wait_for_text_gone(tmux, "Was Not Found")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.rows(), main_menu);
   EXPECT_FALSE(tmux.cursor().visible);
   EXPECT_FALSE(dir.has_file("BIVEX.EXE"));
@@ -162,7 +163,7 @@ TEST_F(MenuEndToEnd, ShellRunsOnAClearedScreenAndTheMenuComesBack) {
                    "export SHELL=/bin/sh; echo BUILD OUTPUT OF THE USER; ./QUOR5.BIN; "
                    "echo SUITE ENDED; exec sleep 600");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
 
   tmux.send_key("F10");
@@ -171,18 +172,18 @@ TEST_F(MenuEndToEnd, ShellRunsOnAClearedScreenAndTheMenuComesBack) {
   EXPECT_EQ(tmux.cell(1, 1).pc_foreground(), 10);
   EXPECT_EQ(tmux.screen().find("BUILD OUTPUT"), std::string::npos) << tmux.screen();
   EXPECT_TRUE(tmux.alternate_screen());
-  tmux.send_text("echo SHELL-WAS-HERE");
-  tmux.send_key("Enter");
+  tmux.send_text("echo SHELL-WAS-HERE", TmuxSession::ReadBy::other);
+  tmux.send_key("Enter", TmuxSession::ReadBy::other);
   ASSERT_TRUE(tmux.wait_for_text("SHELL-WAS-HERE")) << tmux.screen();
-  tmux.send_text("exit");
-  tmux.send_key("Enter");
+  tmux.send_text("exit", TmuxSession::ReadBy::other);
+  tmux.send_key("Enter", TmuxSession::ReadBy::other);
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.rows(), main_menu);
 
   tmux.send_key("Escape");
   ASSERT_TRUE(tmux.wait_for_text("Distribution Policy")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_text("SUITE ENDED")) << tmux.screen();
   const std::string screen = tmux.screen();
@@ -194,7 +195,7 @@ TEST_F(MenuEndToEnd, ShellRunsOnAClearedScreenAndTheMenuComesBack) {
 TEST_F(MenuEndToEnd, ShellThatCannotStartIsReportedInTheProblemBox) {
   TmuxSession tmux(dir.path(), "export SHELL=/nonexistent/shell; ./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
 
   tmux.send_key("F10");
@@ -202,7 +203,7 @@ TEST_F(MenuEndToEnd, ShellThatCannotStartIsReportedInTheProblemBox) {
   EXPECT_NE(tmux.row(11).find("Problem"), std::string::npos) << tmux.screen();
   tmux.send_key("x");
   ASSERT_TRUE(wait_for_text_gone(tmux, "Could Not Be Started")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.rows(), main_menu);
 }
 
@@ -211,15 +212,15 @@ TEST_F(MenuEndToEnd, ShellThatCannotStartIsReportedInTheProblemBox) {
 TEST_F(MenuEndToEnd, KeysDoNothingWhileTheTerminalIsTooSmall) {
   TmuxSession tmux(dir.path(), "./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
   tmux.resize(80, 24);
   ASSERT_TRUE(tmux.wait_for_text("It is 80 x 24.")) << tmux.screen();
   tmux.send_keys({"Down", "1"});
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.resize(80, 25);
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.rows(), main_menu);
   EXPECT_EQ(tmux.cell(5, 4).attribute(), kHighlight);
 }
@@ -228,7 +229,7 @@ TEST_F(MenuEndToEnd, ModuleStartsInPlaceOfTheMenuAndTheMenuComesBack) {
   dir.write_file("SEVEN.EXE", kStandIn, true);
   TmuxSession tmux(dir.path(), "stty -a > user-stty.txt; exec ./QUOR5.BIN");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   std::vector<std::string> main_menu = tmux.rows();
   pid_t menu_pid = tmux.pid();
 
@@ -236,15 +237,14 @@ TEST_F(MenuEndToEnd, ModuleStartsInPlaceOfTheMenuAndTheMenuComesBack) {
   ASSERT_TRUE(tmux.wait_for_text("Sub Menu Two"));
   tmux.send_key("1");
   ASSERT_TRUE(tmux.wait_for_text("STAND-IN SEVEN READY")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
   // The module was started in place of the menu and found the terminal as
   // the user had it.
   EXPECT_EQ(tmux.pid(), menu_pid);
   EXPECT_EQ(dir.read_file("module-stty.txt"), dir.read_file("user-stty.txt"));
 
-  tmux.send_key("x");
+  tmux.send_key("x", TmuxSession::ReadBy::other);
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // A new start of the menu: all but the free space, which others' files
   // may have changed meanwhile.
   std::vector<std::string> again = tmux.rows();
@@ -262,7 +262,7 @@ TEST_F(MenuEndToEnd, RealModuleComesBackToTheMenuThroughItsLowerCaseName) {
   ASSERT_TRUE(tmux.wait_for_text("Sub Menu Two"));
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("List Data File")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
   EXPECT_FALSE(tmux.dead());
@@ -295,16 +295,16 @@ TEST_F(MenuEndToEnd, WholeChainFromTheTitleToTheEndKeepsTheTerminal) {
   tmux.record_output(dir.path() / "output.bin");
   tmux.send_text("22");  // Listings, then List A Data Table
   ASSERT_TRUE(tmux.wait_for_text("List Data File", 20s)) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_NE(tmux.screen().find("Data Table: DEMO"), std::string::npos) << tmux.screen();
 
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.cell(5, 4).attribute(), kHighlight);
   tmux.send_key("Escape");
   ASSERT_TRUE(tmux.wait_for_text("Distribution Policy")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_exit()) << tmux.screen();
 
@@ -327,7 +327,7 @@ TEST_F(MenuEndToEnd, ClosingScreenDissolvesAndLeavesTheTerminalAsItWas) {
   tmux.send_key("Escape");
   ASSERT_TRUE(tmux.wait_for_text("Distribution Policy")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("Hit any key. . . ."));
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_TRUE(tmux.cell(24, 33).blink);
   EXPECT_EQ(tmux.cell(24, 33).attribute(), 0x9F);
   EXPECT_EQ(tmux.cell(20, 13).attribute(), 0x8E);

@@ -30,7 +30,7 @@ TEST_F(OneEndToEnd, DemoChartDisplayedPrintedAndLeft) {
   tmux.send_key("Enter");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("NEW YORK 3:47:30 PM 3 MAR")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(2, 4, 13), "Chart    14: ");
   EXPECT_EQ(tmux.text(6, 6, 22), "Pla   Long Sign   R Hs");
   EXPECT_EQ(tmux.text(9, 6, 3), "Sun");

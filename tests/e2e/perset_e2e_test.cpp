@@ -24,7 +24,7 @@ TEST(PersetEndToEnd, FirstRunThenASave) {
   ASSERT_TRUE(tmux.wait_for_text("User Defaults      2")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("Default Uranians YN:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(dir.read_file("user.def"), "\"\",\"\",\"\",\"9\",\"Y\",\"Y\",\"N\"\r\n");
   EXPECT_EQ(tmux.text(7, 19, 24), "Default Latitude:   0.00");
   EXPECT_EQ(tmux.text(13, 15, 23), "Default House Number: 9");

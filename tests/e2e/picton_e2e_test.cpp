@@ -42,7 +42,7 @@ TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
 
   TmuxSession tmux(dir.path(), "./PICTON.EXE", {"QUOR_PRINTER=file:PRINTED.TXT"});
   ASSERT_TRUE(tmux.wait_for_text("Send To The Printer Or Not [y/N]: N")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(14, 17, 25), "Data Table Name: DEMO    ");
 
   // Chart 1 (London, noon 1 January 1950) with orb 0.5.
@@ -57,7 +57,7 @@ TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
   tmux.send_key("Enter");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("[ Hit Any Key ]")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(1, 2, 14), "[Esc To Abort]");
   // Sun 280.514 + Admetos 19.769 = 300.283 (00AQ17), 0.31 from Mercury at
   // 299.972.
@@ -69,7 +69,7 @@ TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for([&] { return tmux.text(2, 10, 23) != "Sun + Adm = Mer  00AQ17"; }))
       << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   ASSERT_TRUE(dir.has_file("PICS.SYM"));
   const std::vector<std::string> file = crlf_lines(dir.read_file("PICS.SYM"));
   ASSERT_GT(file.size(), 46u);
@@ -87,7 +87,7 @@ TEST(PictonEndToEnd, DemoChartOnScreenInTheFileAndOnThePrinter) {
   ASSERT_TRUE(tmux.wait_for_text("Project Completed.")) << tmux.screen();
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_text("Chart Number:     0")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(16, 17, 33), "Output File Name If Any:         ");
 
   // The printed report reached the printer when the program started over.

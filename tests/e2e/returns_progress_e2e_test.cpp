@@ -29,7 +29,7 @@ TEST(ReturnsProgressEndToEnd, AReturnAndAProgressionOfAChartSixMade) {
   ASSERT_TRUE(tmux.wait_for_text("Calculate A Chart  1")) << tmux.screen();
   tmux.send_key("1");
   ASSERT_TRUE(tmux.wait_for_text("Local Time (HH.MMSS):")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   for (const char* value : {"Family One", "7", "15", "1990", "14.30", "europe/paris"}) {
     tmux.send_text(value);
     tmux.send_key("Enter");
@@ -49,7 +49,7 @@ TEST(ReturnsProgressEndToEnd, AReturnAndAProgressionOfAChartSixMade) {
   ASSERT_TRUE(tmux.wait_for_text("Solar Return       7")) << tmux.screen();
   tmux.send_key("7");
   ASSERT_TRUE(tmux.wait_for_text("Return Of [S]un Or [M]oon:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_text("1");
   tmux.send_key("Enter");
   ASSERT_TRUE(tmux.wait_for_text("Longitude (DDD.MM): -2.20")) << tmux.screen();
@@ -74,7 +74,7 @@ TEST(ReturnsProgressEndToEnd, AReturnAndAProgressionOfAChartSixMade) {
   // aspects, saved as chart 3.
   tmux.send_key("7");
   ASSERT_TRUE(tmux.wait_for_text("Progressed To Month:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   for (const char* value : {"1", "6", "15", "2040"}) {
     tmux.send_text(value);
     tmux.send_key("Enter");
@@ -102,7 +102,7 @@ TEST(ReturnsProgressEndToEnd, AReturnAndAProgressionOfAChartSixMade) {
   ASSERT_TRUE(tmux.wait_for_text("List A Data Table")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("List Data File")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Hit Any Key")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("P 06/15/2040 FAMILY ONE")) << tmux.screen();
@@ -110,25 +110,26 @@ TEST(ReturnsProgressEndToEnd, AReturnAndAProgressionOfAChartSixMade) {
   EXPECT_NE(tmux.screen().find("FAMILY ONE"), std::string::npos);
   tmux.send_key("Space");
   ASSERT_TRUE(tmux.wait_for_text("List Data File")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text(kMenu)) << tmux.screen();
 
   // ONE shows the return as a calculated chart.
   tmux.send_text("21");
   ASSERT_TRUE(tmux.wait_for_text("Display A Chart")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_text("2");
   tmux.send_key("Enter");
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("SR 2030 FAMILY ONE")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(2, 4, 31), "Chart     2: SR 2030 FAMILY ONE");
-  EXPECT_NE(tmux.screen().find("Type: Geocentric   T   Houses: Placidus"), std::string::npos) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("Type: Geocentric   T   Houses: Placidus"), std::string::npos)
+      << tmux.screen();
   EXPECT_NE(tmux.screen().find("House Cusps"), std::string::npos);
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Chart Number:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text(kMenu)) << tmux.screen();
   EXPECT_FALSE(tmux.dead());

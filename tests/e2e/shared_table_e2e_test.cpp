@@ -31,7 +31,7 @@ class SharedTableEndToEnd : public ::testing::Test {
   // with the label MIX: the table is open and counted.
   void eight_at_its_confirmation(TmuxSession& eight) {
     ASSERT_TRUE(eight.wait_for_text("Send To The Printer Or Not [y/N]:")) << eight.screen();
-    ASSERT_TRUE(eight.wait_until_still());
+    ASSERT_TRUE(eight.wait_until_idle());
     eight.send_text("1");
     eight.send_key("Enter");
     eight.send_text("2");
@@ -66,7 +66,7 @@ TEST_F(SharedTableEndToEnd, AChartSixSavesMeanwhileStaysAndTheCompositeFollowsIt
 
   TmuxSession six(dir.path(), "exec ./SIX.EXE");
   ASSERT_TRUE(six.wait_for_text("Local Time (HH.MMSS):")) << six.screen();
-  ASSERT_TRUE(six.wait_until_still());
+  ASSERT_TRUE(six.wait_until_idle());
   for (const char* value : {"Family One", "7", "15", "2021", "12", "europe/paris"}) {
     six.send_text(value);
     six.send_key("Enter");
@@ -90,7 +90,7 @@ TEST_F(SharedTableEndToEnd, AfterGridlySavedTheTableTheCompositeGoesIntoTheNewOn
   // GRIDLY replaces the table with one whose first label is changed.
   TmuxSession gridly(dir.path(), "exec ./GRIDLY.EXE");
   ASSERT_TRUE(gridly.wait_for_text("Data Table: DEMO")) << gridly.screen();
-  ASSERT_TRUE(gridly.wait_until_still());
+  ASSERT_TRUE(gridly.wait_until_idle());
   gridly.send_key("F1");
   ASSERT_TRUE(gridly.wait_for_text("[Page 1 Of 7]")) << gridly.screen();
   gridly.send_text("edited");

@@ -44,7 +44,7 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   ASSERT_TRUE(tmux.wait_for_text("Calculate A Chart  1")) << tmux.screen();
   tmux.send_key("1");
   ASSERT_TRUE(tmux.wait_for_text("Local Time (HH.MMSS):")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(15, 18, 27), "Longitude (DDD.MM): -2.20  ");
   EXPECT_EQ(tmux.text(19, 26, 20), "Data Table: FAMILY  ");
 
@@ -66,7 +66,7 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   ASSERT_TRUE(tmux.wait_for_text("Saved As Chart Number 1.")) << tmux.screen();
   tmux.send_key("x");
   ASSERT_TRUE(tmux.wait_for_text("Local Time (HH.MMSS):")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   // kept for the next chart
   EXPECT_EQ(tmux.text(14, 13, 39), "Time Zone (HH.MM or name): EUROPE/PARIS");
   tmux.send_key("F2");
@@ -81,7 +81,7 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   ASSERT_TRUE(tmux.wait_for_text("List A Data Table")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("List Data File")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Hit Any Key")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("FAMILY ONE")) << tmux.screen();
@@ -90,14 +90,14 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
                                      "   7/15/2021  Geo    -2.20   48.52  S");
   tmux.send_key("Space");
   ASSERT_TRUE(tmux.wait_for_text("Data Table: FAMILY")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
 
   // NINE exports the same values.
   tmux.send_key("5");
   ASSERT_TRUE(tmux.wait_for_text("File To Save It As:")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("Enter");
   tmux.send_text("family");
   tmux.send_key("Enter");
@@ -123,7 +123,7 @@ TEST(SixEndToEnd, ChartTypedInSavedListedAndExported) {
   EXPECT_NEAR(julian_day, 2459410.9166667, 1e-6);                      // 15 July 2021, 10:00 UT
   EXPECT_NEAR(std::strtod(fields[91].c_str(), nullptr), 24.14, 0.02);  // Lahiri in 2021
   tmux.send_key("x");
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F2");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
   EXPECT_FALSE(tmux.dead());
@@ -138,7 +138,7 @@ TEST(SixEndToEnd, TheZoneQuestions) {
   dir.write_config("FAMILY", 'N');
   TmuxSession tmux(dir.path(), "./SIX.EXE");
   ASSERT_TRUE(tmux.wait_for_text("Time Zone (HH.MM or name):")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
 
   auto type_october = [&] {
     for (const char* value :
@@ -174,7 +174,7 @@ TEST(SixEndToEnd, TheZoneQuestions) {
       << tmux.screen();
   tmux.send_key("Enter");
   ASSERT_TRUE(tmux.wait_for_text("F1 - Calculate")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.cursor().row, 14);  // the zone field, to be corrected
   EXPECT_FALSE(dir.has_file("FAMILY.DAT"));
   tmux.send_key("F2");

@@ -243,13 +243,13 @@ TEST_F(TerminalProbe, ShellRunsOnAClearedScreenOfItsOwnAndTheDisplayComesBackExa
     EXPECT_EQ(tmux_->cell(row, column).pc_background(), 0) << row << "," << column;
   }
   ASSERT_TRUE(tmux_->wait_for([&] { return tmux_->cursor().row == 2; })) << tmux_->screen();
-  tmux_->send_text("echo INSIDE-$((6*7))");
-  tmux_->send_key("Enter");
+  tmux_->send_text("echo INSIDE-$((6*7))", TmuxSession::ReadBy::other);
+  tmux_->send_key("Enter", TmuxSession::ReadBy::other);
   ASSERT_TRUE(tmux_->wait_for_text("INSIDE-42")) << tmux_->screen();
-  tmux_->send_text("exit");
-  tmux_->send_key("Enter");
+  tmux_->send_text("exit", TmuxSession::ReadBy::other);
+  tmux_->send_key("Enter", TmuxSession::ReadBy::other);
   ASSERT_TRUE(tmux_->wait_for_text("SHELL RETURNED")) << tmux_->screen();
-  ASSERT_TRUE(tmux_->wait_until_still());
+  ASSERT_TRUE(tmux_->wait_until_idle());
   EXPECT_TRUE(tmux_->alternate_screen());
   // Exactly the screen of before, but for the lines that show the S and
   // what the shell returned.
@@ -500,13 +500,13 @@ TEST_F(TerminalProbe, SmallTerminalAtStartIsAskedToGrowAndKeysWaitForIt) {
   EXPECT_EQ(logged_keys(), std::vector<std::string>{"7A"});
 }
 
-// Forty seconds of melody that no one can hear (an effect, then the error
-// signal, which rings the bell at once): the next key answers at once.
+// Two days of melody that no one can hear (an effect, then the error
+// signal, which rings the bell at once): the next key answers.
 TEST_F(TerminalProbe, InaudibleSoundsDoNotHoldUpTheKeys) {
   start();
   type("l");
   tmux_->send_text("z");
-  EXPECT_TRUE(tmux_->wait_for_text("KEY 2: 7A", 5s)) << tmux_->screen();
+  EXPECT_TRUE(tmux_->wait_for_text("KEY 2: 7A")) << tmux_->screen();
   EXPECT_NE(tmux_->screen().find("PLAYED"), std::string::npos) << tmux_->screen();
 }
 
@@ -537,6 +537,9 @@ TEST_F(TerminalProbe, UpdatesOfOnlyWhatChangedShowTheDisplayExactly) {
   };
   const Case cases[] = {
       {"", {}, platform::ColourDepth::colours_256},
+      // A terminal type that can repeat a character and joins codes: tmux
+      // draws what it is told in xterm's terms too.
+      {"xterm-256color", {}, platform::ColourDepth::colours_256},
       {"xterm", {}, platform::ColourDepth::colours_8},
       {"", {"NO_COLOR=1"}, platform::ColourDepth::monochrome},
   };
@@ -547,7 +550,7 @@ TEST_F(TerminalProbe, UpdatesOfOnlyWhatChangedShowTheDisplayExactly) {
     std::filesystem::remove(directory_.path() / "expected.txt");
     start(c.environment, c.terminal_type);
     type("r");
-    ASSERT_TRUE(tmux_->wait_until_still());
+    ASSERT_TRUE(tmux_->wait_until_idle());
     std::istringstream expected(directory_.read_file("expected.txt"));
     std::vector<std::vector<ScreenCell>> shown = tmux_->cells();
     int wrong = 0;

@@ -130,8 +130,8 @@ void probe() {
     }
     if (key == "r") scramble();
     if (key == "l") {
-      // Twenty seconds of an effect and as much of the error signal.
-      const std::vector<quor::platform::ToneStep> melody(100, {440, 3.64});
+      // A day of an effect and as much of the error signal.
+      const std::vector<quor::platform::ToneStep> melody(100, {440, 15724.8});
       terminal.play(melody, quor::platform::SoundKind::effect);
       terminal.play(melody, quor::platform::SoundKind::error_signal);
       put_line(8, "PLAYED");

@@ -130,7 +130,7 @@ TEST_F(Title, HandsOverToTheMenuWithTheTypeaheadAndNoShellScreenBetween) {
   start();
   wait_for_title();
   // Typed during the title wait: the title leaves it for the menu.
-  tmux_->send_text("k");
+  tmux_->send_text("k", TmuxSession::ReadBy::other);
   bool left_alternate_screen = false;
   ASSERT_TRUE(tmux_->wait_for(
       [&] {

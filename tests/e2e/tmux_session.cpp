@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "tests/platform/rendition.h"
 
 extern char** environ;
 
@@ -59,80 +61,11 @@ char32_t next_character(std::string_view text, std::size_t& at) {
   return character;
 }
 
-struct SgrState {
-  int foreground = -1;
-  int background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
-};
-
-std::vector<int> split_parameters(std::string_view parameters) {
-  std::vector<int> values;
-  int value = 0;
-  bool any = false;
-  for (char c : parameters) {
-    if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
-      any = true;
-    } else {
-      values.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  values.push_back(any ? value : 0);
-  return values;
-}
-
-void apply_sgr(SgrState& state, std::string_view parameters) {
-  std::vector<int> values = split_parameters(parameters);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    int value = values[i];
-    if (value == 0) {
-      state = SgrState{};
-    } else if (value == 1) {
-      state.bold = true;
-    } else if (value == 22) {
-      state.bold = false;
-    } else if (value == 5 || value == 6) {
-      state.blink = true;
-    } else if (value == 25) {
-      state.blink = false;
-    } else if (value == 7) {
-      state.reverse = true;
-    } else if (value == 27) {
-      state.reverse = false;
-    } else if (value >= 30 && value <= 37) {
-      state.foreground = value - 30;
-    } else if (value >= 90 && value <= 97) {
-      state.foreground = value - 90 + 8;
-    } else if (value == 39) {
-      state.foreground = -1;
-    } else if (value >= 40 && value <= 47) {
-      state.background = value - 40;
-    } else if (value >= 100 && value <= 107) {
-      state.background = value - 100 + 8;
-    } else if (value == 49) {
-      state.background = -1;
-    } else if (value == 38 || value == 48) {
-      int& target = value == 38 ? state.foreground : state.background;
-      if (i + 2 < values.size() && values[i + 1] == 5) {
-        target = values[i + 2];
-        i += 2;
-      } else if (i + 4 < values.size() && values[i + 1] == 2) {
-        target = -2;  // a direct colour the backend never sends
-        i += 4;
-      }
-    }
-  }
-}
-
 // The cells of `capture-pane -p -e -N`: the SGR state carries from one line
 // to the next; other escape sequences are skipped.
 std::vector<std::vector<ScreenCell>> parse_capture(std::string_view capture) {
   std::vector<std::vector<ScreenCell>> cells(kRows, std::vector<ScreenCell>(kColumns));
-  SgrState state;
+  quor::testing::Rendition state;
   int row = 0;
   int column = 0;
   std::size_t at = 0;
@@ -150,7 +83,7 @@ std::vector<std::vector<ScreenCell>> parse_capture(std::string_view capture) {
         std::size_t end = at + 1;
         while (end < capture.size() && !(capture[end] >= 0x40 && capture[end] <= 0x7E)) ++end;
         if (end < capture.size() && capture[end] == 'm') {
-          apply_sgr(state, capture.substr(at + 1, end - at - 1));
+          quor::testing::apply_rendition(state, capture.substr(at + 1, end - at - 1));
         }
         at = end + 1;
       } else if (at < capture.size()) {
@@ -328,9 +261,14 @@ int ScreenCell::attribute() const {
 TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
                          const std::vector<std::string>& environment) {
   socket_ = "quor-e2e-" + std::to_string(getpid()) + "-" + std::to_string(session_counter++);
+  wait_file_ = std::filesystem::temp_directory_path() / (socket_ + ".waits");
+  std::filesystem::remove(wait_file_);
+  // clang-format off
   std::vector<std::string> arguments = {
-      "tmux", "-L", socket_, "-f", "/dev/null", "new-session",      "-d", "-s",          kSession,
-      "-x",   "80", "-y",    "25", "-c",        directory.string(), "-e", "LANG=C.UTF-8"};
+      "tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", kSession,
+      "-x", "80", "-y", "25", "-c", directory.string(), "-e", "LANG=C.UTF-8",
+      "-e", "QUOR_TEST_WAIT_FILE=" + wait_file_.string()};
+  // clang-format on
   for (const std::string& setting : environment) {
     arguments.emplace_back("-e");
     arguments.push_back(setting);
@@ -354,6 +292,8 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
 TmuxSession::~TmuxSession() {
   run_command({"tmux", "-L", socket_, "kill-server"});
   if (!socket_path_.empty()) unlink(socket_path_.c_str());
+  std::error_code ignored;
+  std::filesystem::remove(wait_file_, ignored);
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> arguments) const {
@@ -361,17 +301,21 @@ std::string TmuxSession::tmux(std::vector<std::string> arguments) const {
   return run_command(arguments).output;
 }
 
-void TmuxSession::send_key(const std::string& name) const {
+void TmuxSession::send_key(const std::string& name, ReadBy reader) {
   tmux({"send-keys", "-t", kSession, name});
+  if (reader == ReadBy::suite) ++keys_sent_;
 }
 
-void TmuxSession::send_keys(const std::vector<std::string>& names) const {
-  for (const std::string& name : names) send_key(name);
+void TmuxSession::send_keys(const std::vector<std::string>& names, ReadBy reader) {
+  for (const std::string& name : names) send_key(name, reader);
 }
 
-void TmuxSession::send_text(const std::string& text) const {
+void TmuxSession::send_text(const std::string& text, ReadBy reader) {
   // "--" ends the options, so a text that starts with "-" is still typed.
   tmux({"send-keys", "-t", kSession, "-l", "--", text});
+  if (reader == ReadBy::other) return;
+  // One key a character: every byte but the continuation bytes of UTF-8.
+  for (char byte : text) keys_sent_ += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
 void TmuxSession::resize(int columns, int rows) const {
@@ -459,23 +403,45 @@ bool TmuxSession::wait_for_text(const std::string& text, std::chrono::millisecon
   return wait_for([&] { return screen().find(text) != std::string::npos; }, deadline);
 }
 
-bool TmuxSession::wait_until_still(std::chrono::milliseconds still,
-                                   std::chrono::milliseconds deadline) const {
-  auto until = std::chrono::steady_clock::now() + deadline;
-  std::string last = tmux({"capture-pane", "-p", "-e", "-N", "-t", kSession});
-  auto last_change = std::chrono::steady_clock::now();
-  for (;;) {
-    std::this_thread::sleep_for(kPollInterval);
-    auto now = std::chrono::steady_clock::now();
-    std::string current = tmux({"capture-pane", "-p", "-e", "-N", "-t", kSession});
-    if (current != last) {
-      last = std::move(current);
-      last_change = now;
-    } else if (now - last_change >= still) {
-      return true;
-    }
-    if (now >= until) return false;
+std::uintmax_t TmuxSession::keys_reported() const {
+  std::error_code missing;
+  const std::uintmax_t size = std::filesystem::file_size(wait_file_, missing);
+  return missing ? 0 : size;
+}
+
+bool TmuxSession::wait_until_keys_read(std::chrono::milliseconds deadline) const {
+  return wait_for([&] { return keys_reported() / 2 == static_cast<std::uintmax_t>(keys_sent_); },
+                  deadline);
+}
+
+bool TmuxSession::wait_until_idle(std::chrono::milliseconds deadline) const {
+  const auto until = std::chrono::steady_clock::now() + deadline;
+  const auto waiting = static_cast<std::uintmax_t>(keys_sent_) * 2 + 1;
+  std::uintmax_t reported = 0;
+  const bool idle = wait_for(
+      [&] {
+        reported = keys_reported();
+        return reported == waiting;
+      },
+      deadline);
+  if (!idle) {
+    std::fprintf(stderr, "wait_until_idle: %lld keys sent, %ju read, %s\n",
+                 static_cast<long long>(keys_sent_), reported / 2,
+                 reported % 2 != 0 ? "waiting" : "not waiting");
+    return false;
   }
+  // The program wrote all it drew before it began to wait: a marker written
+  // to its terminal now comes through behind all of it.
+  const std::string marker = "quor-idle-" + std::to_string(++markers_);
+  const std::string sequence = "\033]2;" + marker + "\033\\";
+  const int terminal = open(tty().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return false;
+  const bool written =
+      write(terminal, sequence.data(), sequence.size()) == static_cast<ssize_t>(sequence.size());
+  close(terminal);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      until - std::chrono::steady_clock::now());
+  return written && wait_for([&] { return format("#{pane_title}") == marker; }, left);
 }
 
 bool TmuxSession::dead() const { return format("#{pane_dead}") == "1"; }

@@ -9,12 +9,13 @@
 //   ASSERT_TRUE(tmux.wait_for_text("Main Menu"));
 //   tmux.send_key("F1");                     // tmux key names
 //   tmux.send_text("Smith");                 // literal text
-//   ASSERT_TRUE(tmux.wait_until_still(200ms));
+//   ASSERT_TRUE(tmux.wait_until_idle());     // every key read and acted on
 //   EXPECT_EQ(tmux.row(1), "...");           // UTF-8, trailing blanks stripped
 //   EXPECT_EQ(tmux.cell(1, 1).attribute(), 0x1E);
 //
-// Never sleep and hope: wait for the text (or for a still screen) with a
-// deadline, and after Esc wait for its effect before the next key.
+// Never sleep and hope: wait for the text (or for the program to wait for
+// its next key) with a deadline, and after Esc wait for its effect before
+// the next key.
 #pragma once
 
 #include <sys/types.h>
@@ -104,12 +105,16 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // Who reads the keys sent: the suite's programs (counted, see
+  // wait_until_idle), or a program outside the suite (a shell, a stand-in
+  // script).
+  enum class ReadBy { suite, other };
   // Keys by tmux name: F1 ... F12, BTab, Up, Down, Left, Right, Home, End,
-  // PPage, NPage, IC, DC, Escape, Enter, BSpace, Tab, C-a ...
-  void send_key(const std::string& name) const;
-  void send_keys(const std::vector<std::string>& names) const;
-  // Literal text, UTF-8 (send-keys -l).
-  void send_text(const std::string& text) const;
+  // PPage, NPage, IC, DC, Escape, Enter, BSpace, Tab, C-a ...; one key each.
+  void send_key(const std::string& name, ReadBy reader = ReadBy::suite);
+  void send_keys(const std::vector<std::string>& names, ReadBy reader = ReadBy::suite);
+  // Literal text, UTF-8 (send-keys -l); one key a character.
+  void send_text(const std::string& text, ReadBy reader = ReadBy::suite);
   // Resizes the window (the program sees SIGWINCH).
   void resize(int columns, int rows) const;
   // Closes the pane's terminal, as a terminal window closed by its user.
@@ -138,9 +143,19 @@ class TmuxSession {
 
   // Polls until `text` is on the screen; false at the deadline.
   bool wait_for_text(const std::string& text, std::chrono::milliseconds deadline = kDeadline) const;
-  // Polls until the screen has not changed for `still`; false at the deadline.
-  bool wait_until_still(std::chrono::milliseconds still = 300ms,
-                        std::chrono::milliseconds deadline = kDeadline) const;
+  // Polls until the suite's program in the pane has read every key sent to
+  // the suite and waits for the next with nothing unread, then until the
+  // pane shows everything it drew; false at the deadline. What it waits on
+  // is reported, never guessed from a pause: the program keeps the count of
+  // keys it read in a file of the session's (QUOR_TEST_WAIT_FILE, see the
+  // terminal backend), and a marker written to the pane's terminal after
+  // the program's output has come through when tmux shows it in the pane's
+  // title. (A program under a file-size limit too small for that file
+  // cannot keep the count: wait for what the screen shows instead.)
+  bool wait_until_idle(std::chrono::milliseconds deadline = kDeadline) const;
+  // Polls until the suite's programs in the pane have read every key sent
+  // to the suite, busy or not; false at the deadline.
+  bool wait_until_keys_read(std::chrono::milliseconds deadline = kDeadline) const;
   // Polls until `condition` holds; false at the deadline.
   bool wait_for(const std::function<bool()>& condition,
                 std::chrono::milliseconds deadline = kDeadline) const;
@@ -153,6 +168,11 @@ class TmuxSession {
   std::string tmux(std::vector<std::string> arguments) const;
   std::string socket_;
   std::string socket_path_;  // removed with the server
+  // The keys read as reported (twice the count, plus one while waiting).
+  std::uintmax_t keys_reported() const;
+  std::filesystem::path wait_file_;
+  std::int64_t keys_sent_ = 0;
+  mutable int markers_ = 0;
 };
 
 // Runs a command (no shell), returns its exit status and standard output.

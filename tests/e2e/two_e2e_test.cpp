@@ -50,7 +50,7 @@ TEST_F(TwoEndToEnd, DemoTableListedPageByPageAndBackToTheMenu) {
   ASSERT_TRUE(tmux.wait_for_text("List A Data Table")) << tmux.screen();
   tmux.send_key("2");
   ASSERT_TRUE(tmux.wait_for_text("List Data File")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(12, 19, 20), "Data Table: DEMO    ");
   EXPECT_EQ(tmux.text(14, 19, 19), "To Printer: N      ");
   EXPECT_EQ(tmux.text(24, 9, 15), "F1 - Process   ");
@@ -58,7 +58,7 @@ TEST_F(TwoEndToEnd, DemoTableListedPageByPageAndBackToTheMenu) {
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Hit Any Key")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text(kDemoLines[14])) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(4, 7, 68),
             "Num  Chart Name                  Date       Type  Long     Lat      ");
   for (int n = 1; n <= 15; ++n) EXPECT_EQ(tmux.text(6 + n, 7, 67), kDemoLines[n - 1]);
@@ -67,14 +67,14 @@ TEST_F(TwoEndToEnd, DemoTableListedPageByPageAndBackToTheMenu) {
 
   tmux.send_key("Space");
   ASSERT_TRUE(tmux.wait_for_text(kDemoLines[15])) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(7, 7, 67), kDemoLines[15]);
   EXPECT_EQ(tmux.row(8).find("LONDON"), std::string::npos);
 
   // The last page's key ends the listing: TWO starts again at its form.
   tmux.send_key("Space");
   ASSERT_TRUE(tmux.wait_for_text("Data Table: DEMO")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.screen().find("Hit Any Key"), std::string::npos);
 
   tmux.send_key("F2");

@@ -28,7 +28,7 @@ TEST_F(ZeroEndToEnd, SavedDefaultsReachTheNextProgram) {
   tmux.send_text("11");  // Set Up, then System Defaults
   ASSERT_TRUE(tmux.wait_for_text("System Defaults")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("Default Data Table: DEMO")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   EXPECT_EQ(tmux.text(23, 13, 55), "SPACE - Help  F1 - Save  F2 - Abort  F10 - Shell To DOS");
 
   tmux.send_text("natal");
@@ -39,7 +39,7 @@ TEST_F(ZeroEndToEnd, SavedDefaultsReachTheNextProgram) {
   ASSERT_TRUE(tmux.wait_for_text("A Closing / Was Added To The Data Path.")) << tmux.screen();
   tmux.send_key("Enter");
   ASSERT_TRUE(tmux.wait_for_text("Data Path: charts/")) << tmux.screen();
-  ASSERT_TRUE(tmux.wait_until_still());
+  ASSERT_TRUE(tmux.wait_until_idle());
   tmux.send_key("F1");
   ASSERT_TRUE(tmux.wait_for_text("Are The Valid Key Strokes.")) << tmux.screen();
 

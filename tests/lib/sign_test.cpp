@@ -52,6 +52,27 @@ TEST(Sign, LongitudesBeyondTheZodiacStayWithinIt) {
   }
 }
 
+// The sign a count files a longitude under is the one SIGN writes.
+TEST(SignNumber, IsTheSignOfTheNotation) {
+  struct Case {
+    double longitude;
+    int sign;
+  };
+  const Case cases[] = {{0, 1},
+                        {29.999, 1},
+                        {30, 2},
+                        {125.5, 5},
+                        {-125.5, 5},
+                        {359.5, 12},
+                        {359.9999, 12},
+                        {360, 1},
+                        {725, 1},
+                        {-390, 2},
+                        {std::numeric_limits<double>::quiet_NaN(), 0},
+                        {std::numeric_limits<double>::infinity(), 0}};
+  for (const Case& c : cases) EXPECT_EQ(sign_number(c.longitude), c.sign) << c.longitude;
+}
+
 TEST(Nospace, RemovesEveryBlankAndNothingElse) {
   struct Case {
     std::string text, expected;

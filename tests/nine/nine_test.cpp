@@ -464,11 +464,19 @@ TEST_F(ExportTest, AFailedExportKeepsTheEarlierFile) {
 // A stop signal that comes in while a large table is exported ends the
 // program before the next chart: the earlier export stays as it was and
 // the temporary file has gone. The program asked once a chart up to there.
+// The charts are chosen: the first, the second, one after the first
+// megabyte of lines has gone to the temporary file, and the last.
 TEST(ExportStop, AStopDuringTheExportKeepsTheEarlierFile) {
-  constexpr int kCharts = 600;
+  constexpr int kCharts = 3000;
+  const std::string bytes = testing::chart_bytes(varied_chart());
+  RecordBytes record{};
+  std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(record.data()));
+  std::string line;
+  append_export_line(decode_chart(record), line);
+  ASSERT_GT(line.size() * 2500, std::size_t{1} << 20) << "2,500 lines must pass a megabyte";
   const std::string table = table_of(std::vector<TestChart>(kCharts, varied_chart()));
   for (const int signal_number : {SIGTERM, SIGHUP}) {
-    for (const long long charts_done : {0LL, 1LL, 250LL, kCharts - 1LL}) {
+    for (const long long charts_done : {0LL, 1LL, 2500LL, kCharts - 1LL}) {
       SCOPED_TRACE(std::to_string(signal_number) + " after " + std::to_string(charts_done));
       Session session;
       session.write_config("T", 'N');
@@ -502,6 +510,69 @@ TEST_F(ExportTest, AnExportAsksForAStopOnceAChart) {
   EXPECT_EQ(run().why, Why::script_exhausted);
   EXPECT_EQ(message(), "Written Were 40 Charts. See Doc For Format.");
   EXPECT_GE(machine().stop_checks(), 40);
+}
+
+// --- A long export: its running count, and Esc ------------------------------
+
+// A sparse table of 2^31 empty records: its export would run for hours.
+constexpr std::uintmax_t kEndlessTableBytes = (std::uintmax_t{1} << 31) * 400;
+
+class LongExportTest : public ExportTest {
+ protected:
+  // Each look at the clock takes a hundredth of a second: the export takes
+  // time as a real one does. Esc comes at `esc_at` seconds.
+  void start_long_export(std::uintmax_t table_bytes, double esc_at) {
+    session.write_file("T.DAT", "");
+    std::filesystem::resize_file(session.directory() / "T.DAT", table_bytes);
+    session.write_file("X.ASC", "EARLIER\r\n");
+    export_to("X");
+    machine().set_work_pace(0.01);
+    machine().type_at(esc_at, keys::Escape);
+  }
+};
+
+// Once the export has taken a moment its count shows, of the 2,147,483,648
+// charts, with the way to stop it; Esc asks there whether to stop.
+TEST_F(LongExportTest, ALongExportShowsItsCountAndEscAsksWhetherToStop) {
+  start_long_export(kEndlessTableBytes, 1.0);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  const std::string count = session.text(12, 13, 58);
+  EXPECT_TRUE(std::regex_match(count, std::regex("Charts Written: [1-9][0-9]{0,2}(,[0-9]{3})* "
+                                                 "Of 2,147,483,648 *")))
+      << count;
+  EXPECT_EQ(session.attribute(12, 13), 0x1f);
+  EXPECT_EQ(session.text(13, 13, 11), "Stop? [y/N]");
+  EXPECT_EQ(session.attribute(13, 13), 0x1e);
+  EXPECT_TRUE(machine().cursor_visible());
+  EXPECT_EQ(machine().cursor_column(), 25);
+  EXPECT_EQ(session.read_file("X.ASC"), "EARLIER\r\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"QUOR-50.CFG", "T.DAT", "X.ASC"}));
+}
+
+// Y stops it: the earlier export stays byte for byte, the temporary file
+// (a few megabytes by then) has gone, and the message says nothing was
+// written.
+TEST_F(LongExportTest, EscThenYStopsTheExportAndKeepsTheEarlierFile) {
+  start_long_export(kEndlessTableBytes, 1.0);
+  machine().type(platform::Key('y'));
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(message(), "Export Stopped. Nothing Was Written.       ");
+  EXPECT_EQ(session.read_file("X.ASC"), "EARLIER\r\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"QUOR-50.CFG", "T.DAT", "X.ASC"}));
+  // The window has gone with the export: the work box stands beside the
+  // message where it was.
+  EXPECT_EQ(session.attribute(12, 10), 0x3f);
+  EXPECT_EQ(session.text(14, 66, 5), "     ");
+}
+
+// Any other answer goes on to the end.
+TEST_F(LongExportTest, EscThenAnotherAnswerGoesOnToTheEnd) {
+  constexpr int kCharts = 40000;
+  start_long_export(std::uintmax_t{kCharts} * 400, 0.8);
+  machine().type(platform::Key('n'));
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 8, 46), "Written Were 40000 Charts. See Doc For Format.");
+  EXPECT_EQ(lines_of(session.read_file("X.ASC")).size(), std::size_t{kCharts});
 }
 
 TEST_F(ExportTest, AnExistingFileIsFoundInAnotherCase) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/chart_names.h"
 #include "tests/support/session.h"
 #include "tests/two/table_bytes.h"
 
@@ -17,12 +18,8 @@ namespace {
 
 using testing::Session;
 
-constexpr const char* kAbbreviations[33] = {
-    "",    "Sun", "Mer", "Ven", "Mar", "Jup", "Sat", "Ura", "Nep", "Plu", "Moo",
-    "Nod", "Jun", "Cer", "Pal", "Ves", "Chi", "Cup", "Had", "Zeu", "Kro", "Apo",
-    "Adm", "Vul", "Pos", "Asc", "2nd", "3rd", "4th", "5th", "6th", "Vtx", "M.C"};
-constexpr const char* kSigns[12] = {"AR", "TA", "GE", "CA", "LE", "VI",
-                                    "LI", "SC", "SA", "CP", "AQ", "PI"};
+using testing::kAbbreviations;
+using testing::kSigns;
 constexpr int kEntryColumns[3] = {6, 31, 56};
 constexpr int kEntryRow = 9;
 

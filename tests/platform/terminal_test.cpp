@@ -28,7 +28,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
+#include "tests/platform/model_terminal.h"
 #include "tests/support/pseudo_terminal.h"
 
 namespace quor::platform {
@@ -125,6 +128,114 @@ TEST_F(TerminalBackendTest, LaterCharactersOfAFieldSendOnlyTheCharacter) {
   }
 }
 
+// The first character typed into a field blanks it in the echo colours
+// (15 on 5), writes the character and puts the block cursor one column on.
+// The terminal's cursor already stands at the field and the pen in force
+// is what the screen drawn last left, so only the colours that differ are
+// set (in one sequence), the blanks go out as one blank repeated where the
+// terminal can repeat a character, and the cursor comes back the shortest
+// way. Whatever the bytes, a terminal shows exactly the display memory
+// afterwards, the cursor where the program put it, and each later character
+// is that character alone. Nothing here is timed: every update is a flush.
+TEST_F(TerminalBackendTest, TheFirstKeyOfAFieldIsShortAndDrawsTheFieldExactly) {
+  struct Case {
+    const char* terminal_type;
+    bool no_color;
+    ColourDepth depth;
+    int width;
+    std::uint8_t drawn_last;  // the attribute of the last text painted before the key
+    std::size_t most_bytes;
+    std::string_view exactly;  // the shortest sequence for xterm-256color, where given
+  };
+  // xterm-256color: 15 is colour 231, 5 is 127; after 15 on 1 only the
+  // background changes (ESC [ 48;5;127 m, 11 bytes), after 14 on 3 both do.
+  const Case cases[] = {
+      {"xterm-256color", false, ColourDepth::colours_256, 8, 0x1F, 24,
+       "\x1b[48;5;127mA \x1b[6b\x1b[7D"},
+      {"xterm-256color", false, ColourDepth::colours_256, 30, 0x1F, 24,
+       "\x1b[48;5;127mA \x1b[28b\x1b[31G"},
+      {"xterm-256color", false, ColourDepth::colours_256, 1, 0x1F, 24, "\x1b[48;5;127mA"},
+      {"xterm-256color", false, ColourDepth::colours_256, 5, 0x3E, 29,
+       "\x1b[38;5;231;48;5;127mA    \x1b[4D"},
+      {"xterm", false, ColourDepth::colours_8, 8, 0x1F, 24, "\x1b[45mA \x1b[6b\x1b[7D"},
+      {"xterm", false, ColourDepth::colours_8, 30, 0x3E, 24, ""},
+      {"xterm-256color", true, ColourDepth::monochrome, 8, 0x07, 24, ""},
+      {"xterm-256color", true, ColourDepth::monochrome, 30, 0x70, 24, ""},
+  };
+  constexpr int kRow = 12, kColumn = 30;
+  constexpr std::uint8_t kOld = 0x30, kEcho = 0x5F;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal_type) + (c.no_color ? " NO_COLOR" : "") + ", width " +
+                 std::to_string(c.width));
+    setenv("TERM", c.terminal_type, 1);
+    if (c.no_color) setenv("NO_COLOR", "1", 1);
+    testing::ModelTerminal model(80, 25);
+    std::string first;
+    std::vector<std::string> later;
+    DisplayMemory expected{};
+    run(80, 25, [&](PseudoTerminal& pty) {
+      Backend& terminal = backend();
+      terminal.display() = module_screen();
+      for (int at = 0; at < c.width; ++at) {
+        cell_at(kRow, kColumn + at) = Cell{static_cast<std::uint8_t>('a' + at % 26), kOld};
+      }
+      terminal.place_cursor(kRow, kColumn);
+      terminal.show_cursor(true);
+      terminal.flush();
+      model.take(pty.sent());
+      for (int at = 0; at < 6; ++at) {
+        cell_at(20, 10 + at) = Cell{static_cast<std::uint8_t>("STATUS"[at]), c.drawn_last};
+      }
+      terminal.flush();
+      model.take(pty.sent());
+
+      cell_at(kRow, kColumn) = Cell{'A', kEcho};
+      for (int at = 1; at < c.width; ++at) cell_at(kRow, kColumn + at) = Cell{' ', kEcho};
+      terminal.place_cursor(kRow, kColumn + 1);
+      terminal.flush();
+      first = pty.sent();
+      model.take(first);
+      for (int at = 1; at < std::min(c.width, 3); ++at) {
+        cell_at(kRow, kColumn + at) = Cell{static_cast<std::uint8_t>('A' + at), kEcho};
+        terminal.place_cursor(kRow, kColumn + at + 1);
+        terminal.flush();
+        later.push_back(pty.sent());
+        model.take(later.back());
+      }
+      expected = terminal.display();
+    });
+    unsetenv("NO_COLOR");
+
+    EXPECT_LE(first.size(), c.most_bytes) << first;
+    if (!c.exactly.empty()) {
+      EXPECT_EQ(first, c.exactly);
+    }
+    for (std::size_t k = 0; k < later.size(); ++k)
+      EXPECT_EQ(later[k], std::string(1, static_cast<char>('B' + k)));
+    EXPECT_TRUE(model.errors().empty()) << model.errors().front();
+    int wrong = 0;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const Cell& cell = expected[static_cast<std::size_t>(row * kColumns + column)];
+        const CellStyle style = cell_style(cell.attribute, c.depth);
+        const testing::ModelCell& shown = model.cell(row, column);
+        const bool same = shown.character == cp437_to_unicode(cell.character) &&
+                          shown.foreground == style.foreground &&
+                          shown.background == style.background && shown.bold == style.bold &&
+                          shown.blink == style.blink && shown.reverse == style.reverse;
+        if (!same && ++wrong <= 5) {
+          ADD_FAILURE() << "row " << row + 1 << " column " << column + 1 << " shows "
+                        << static_cast<std::uint32_t>(shown.character) << " in " << shown.foreground
+                        << " on " << shown.background;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(model.cursor_row(), kRow - 1);
+    EXPECT_EQ(model.cursor_column(), kColumn - 1 + std::min(c.width, 3));
+  }
+}
+
 // The cursor's visibility and its block shape are sent only when what the
 // terminal shows changes. The line editor hides the cursor while it blanks
 // a field and shows it again before the next key: with a frame going out in
@@ -164,7 +275,18 @@ TEST_F(TerminalBackendTest, TheCursorIsSentOnlyWhenWhatTheTerminalShowsChanges) 
   });
   EXPECT_EQ(count_of(first_show, kShow), 1u) << first_show;
   EXPECT_EQ(count_of(first_show, kBlock), 1u) << first_show;
-  EXPECT_NE(frame.find("        "), std::string::npos) << frame;
+  // The frame drew the blanked field: eight blanks in 15 on 5.
+  testing::ModelTerminal model(80, 25);
+  model.take(first_show);
+  model.take(frame);
+  EXPECT_TRUE(model.errors().empty()) << model.errors().front();
+  const CellStyle echo = cell_style(0x5F, ColourDepth::colours_256);
+  for (int at = 0; at < 8; ++at) {
+    const testing::ModelCell& shown = model.cell(kRow - 1, kColumn - 1 + at);
+    EXPECT_EQ(shown.character, U' ') << at << ": " << frame;
+    EXPECT_EQ(shown.foreground, echo.foreground) << at << ": " << frame;
+    EXPECT_EQ(shown.background, echo.background) << at << ": " << frame;
+  }
   for (const std::string& sent : {frame, key}) {
     EXPECT_EQ(count_of(sent, kHide) + count_of(sent, kShow) + count_of(sent, kBlock), 0u) << sent;
   }
@@ -208,26 +330,19 @@ TEST_F(TerminalBackendTest, AnUpdateSendsOnlyWhatChanged) {
 }
 
 // An effect nobody can hear takes no time; the error signal rings the bell
-// at once instead of waiting out its melody.
+// at once instead of waiting out its melody. Each melody lasts a day: were
+// either waited out, the test would not end.
 TEST_F(TerminalBackendTest, InaudibleEffectsTakeNoTime) {
-  const std::vector<ToneStep> long_melody(100, ToneStep{440, 3.64});  // 20 s
-  double effect_seconds = -1;
-  double error_seconds = -1;
+  const std::vector<ToneStep> day_long_melody(100, ToneStep{440, 15724.8});
   std::string bell;
   run(80, 25, [&](PseudoTerminal& pty) {
     Backend& terminal = backend();
     terminal.flush();
     pty.sent();
-    double start = terminal.steady_seconds();
-    terminal.play(long_melody, SoundKind::effect);
-    effect_seconds = terminal.steady_seconds() - start;
-    start = terminal.steady_seconds();
-    terminal.play(long_melody, SoundKind::error_signal);
-    error_seconds = terminal.steady_seconds() - start;
+    terminal.play(day_long_melody, SoundKind::effect);
+    terminal.play(day_long_melody, SoundKind::error_signal);
     bell = pty.sent();
   });
-  EXPECT_LT(effect_seconds, 5.0);
-  EXPECT_LT(error_seconds, 5.0);
   EXPECT_EQ(bell, "\a");
 }
 
@@ -246,8 +361,13 @@ TEST_F(TerminalBackendTest, TooSmallTerminalIsAskedToGrowAndKeysWaitForIt) {
     terminal.flush();
     at_start = pty.sent();
     pty.type("1");
-    refused = terminal.read_key(0.3);
-    while_small = pty.sent();
+    // Until the key has been read and refused: the bell.
+    for (int attempt = 0;
+         attempt < 1000 && while_small.find('\a') == std::string::npos && refused.empty();
+         ++attempt) {
+      refused = terminal.read_key(0.01);
+      while_small += pty.sent();
+    }
     pty.resize(80, 25);
     std::raise(SIGWINCH);
     pty.type("z");

@@ -66,7 +66,7 @@ TEST(ProgressFormTest, EachFaultIsLaidAtItsField) {
     std::string message;
   };
   const Case cases[] = {
-      {kChartField, "", kChartField, std::string(kNumberBelowOne)},
+      {kChartField, "", kChartField, std::string(kNumberAboveZero)},
       {kMonthField, "13", kMonthField, "The Month Must Be From 1 To 12."},
       {kMonthField, "0", kMonthField, "The Month Must Be From 1 To 12."},
       {kDayField, "31", kDayField, "The Day Must Be From 1 To 30."},

@@ -42,8 +42,8 @@ TEST(ReturnFormTest, EachFaultIsLaidAtItsField) {
     std::string_view message;
   };
   const Case cases[] = {
-      {kChartField, "", kChartField, kNumberBelowOne},
-      {kChartField, "0", kChartField, kNumberBelowOne},
+      {kChartField, "", kChartField, kNumberAboveZero},
+      {kChartField, "0", kChartField, kNumberAboveZero},
       {kYearField, "1799", kYearField, calculation::kYearRange},
       {kYearField, "2400", kYearField, calculation::kYearRange},
       {kYearField, "", kYearField, calculation::kYearRange},

@@ -1,13 +1,13 @@
 #include "tests/support/session.h"
 
-#include "lib/open_files.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "lib/open_files.h"
 
 namespace quor::testing {
 
@@ -53,6 +53,23 @@ void Session::write_config(const std::string& default_table, char sound_flag,
   record[16] = sound_flag;
   record.replace(17, std::min<std::size_t>(35, data_path.size()), data_path.substr(0, 35));
   write_file("QUOR-50.CFG", record);
+}
+
+void Session::use_demo_table() {
+  write_config("DEMO", 'N');
+  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                    "demo" / "DEMO.DAT";
+  std::filesystem::copy_file(demo, directory_ / "DEMO.DAT");
+}
+
+void Session::type_all(const std::vector<std::string>& typed) {
+  for (const std::string& text : typed) {
+    if (text.size() > 1 && text[0] != '\0') {
+      backend_.type_text(text);
+    } else {
+      backend_.type(platform::Key(text));
+    }
+  }
 }
 
 platform::ProgramStopped Session::run(const std::function<void()>& program) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 
@@ -31,6 +32,14 @@ class Session {
   void write_config(const std::string& default_table, char sound_flag,
                     const std::string& data_path = "");
 
+  // The source tree's demo table as DEMO.DAT, and QUOR-50.CFG naming it
+  // (sound off).
+  void use_demo_table();
+  // Keys given as texts: a text of more than one character that does not
+  // start with a zero byte is typed character by character, anything else
+  // is one key in its DOS form (keys::F1.text()).
+  void type_all(const std::vector<std::string>& typed);
+
   // Runs the program until it hands over, ends or its script runs out, and
   // returns how it stopped. Any other exception fails the test.
   platform::ProgramStopped run(const std::function<void()>& program);
@@ -41,9 +50,7 @@ class Session {
   std::string text(int row, int column, int length) const {
     return backend_.text(row, column, length);
   }
-  std::uint8_t attribute(int row, int column) const {
-    return backend_.cell(row, column).attribute;
-  }
+  std::uint8_t attribute(int row, int column) const { return backend_.cell(row, column).attribute; }
   std::string screen_dump() const;  // all 25 rows, for failure messages
 
  private:

@@ -57,6 +57,24 @@ std::string numbered_line(int n) {
   return line;
 }
 
+// The printer's title for LIST.DAT and the lines of charts 1 to `last`.
+std::string printed_listing(int last) {
+  std::string printed =
+      "          Chart Listing From Data Table File: LIST.DAT\r\n"
+      "          " +
+      std::string(36 + 8, '-') + "\r\n\r\n";
+  for (int n = 1; n <= last; ++n) printed += numbered_line(n) + "\r\n";
+  return printed;
+}
+
+// To Printer set to Y, then F1.
+void type_printed_listing(platform::HeadlessBackend& machine) {
+  machine.type(keys::Down);
+  machine.type_text("Y");
+  machine.type(keys::Enter);
+  machine.type(keys::F1);
+}
+
 std::string fixture(const std::string& name) {
   std::ifstream in(std::string(QUOR_TWO_FIXTURES) + "/" + name, std::ios::binary);
   std::ostringstream all;
@@ -222,22 +240,14 @@ TEST_F(ListTest, PrintsTheTitleTheWholeListAndAFormFeed) {
 
 TEST_F(ListTest, F2AtAPauseLeavesForTheMenuWithoutAFormFeed) {
   session.write_file("LIST.DAT", table_of(numbered_charts(16)));
-  machine().type(keys::Down);
-  machine().type_text("Y");
-  machine().type(keys::Enter);
-  machine().type(keys::F1);
+  type_printed_listing(machine());
   machine().type(keys::F2);
   const platform::ProgramStopped stopped = run();
   EXPECT_EQ(stopped.why, Why::handed_over);
   EXPECT_EQ(stopped.target, "quor5.bin");
   // The part printed so far still reaches the printer, once.
   ASSERT_EQ(machine().printer_jobs().size(), 1u);
-  std::string expected =
-      "          Chart Listing From Data Table File: LIST.DAT\r\n"
-      "          " +
-      std::string(36 + 8, '-') + "\r\n\r\n";
-  for (int n = 1; n <= 15; ++n) expected += numbered_line(n) + "\r\n";
-  EXPECT_EQ(machine().printed(), expected);
+  EXPECT_EQ(machine().printed(), printed_listing(15));
 }
 
 // A stop signal while the lines run between two pauses ends the program
@@ -245,10 +255,7 @@ TEST_F(ListTest, F2AtAPauseLeavesForTheMenuWithoutAFormFeed) {
 // not sent.
 TEST_F(ListTest, AStopDuringTheListingEndsBeforeTheNextChart) {
   session.write_file("LIST.DAT", table_of(numbered_charts(40)));
-  machine().type(keys::Down);
-  machine().type_text("Y");
-  machine().type(keys::Enter);
-  machine().type(keys::F1);
+  type_printed_listing(machine());
   for (int page = 0; page < 3; ++page) machine().type(keys::Space);
   machine().request_stop(SIGTERM, 20);
   const platform::ProgramStopped stopped = run();
@@ -259,6 +266,49 @@ TEST_F(ListTest, AStopDuringTheListingEndsBeforeTheNextChart) {
   EXPECT_EQ(line_at(11), numbered_line(20));
   EXPECT_EQ(session.text(12, 7, 68), std::string(68, ' '));
   EXPECT_TRUE(machine().printer_jobs().empty());
+}
+
+// Esc at a pause asks "Stop? [y/N]" in the prompt's place; any answer but
+// Y leaves the pause where it was. Y ends the listing as a completed one:
+// the printed part gets its form feed, TWO starts again at its form.
+TEST_F(ListTest, EscAtAPauseAsksWhetherToStopTheListing) {
+  session.write_file("LIST.DAT", table_of(numbered_charts(40)));
+  machine().type(keys::F1);
+  machine().type(keys::Escape);
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(23, 34, 11), "Stop? [y/N]");
+  EXPECT_EQ(session.attribute(23, 34), 0x1e);
+  EXPECT_TRUE(machine().cursor_visible());
+  EXPECT_EQ(machine().cursor_row(), 23);
+  EXPECT_EQ(machine().cursor_column(), 46);
+  EXPECT_EQ(line_at(21), numbered_line(15));
+
+  for (const char* answer : {"n", "x"}) {
+    SCOPED_TRACE(answer);
+    Session again;
+    again.write_config("LIST", 'N');
+    again.write_file("LIST.DAT", table_of(numbered_charts(40)));
+    again.backend().type(keys::F1);
+    again.backend().type(keys::Escape);
+    again.backend().type_text(answer);
+    EXPECT_EQ(again.run(run_two).why, Why::script_exhausted);
+    EXPECT_EQ(again.text(23, 34, 11), "Hit Any Key");
+    EXPECT_EQ(again.attribute(23, 34), kPauseColour);
+    EXPECT_EQ(again.text(21, 7, 67), numbered_line(15));
+  }
+}
+
+TEST_F(ListTest, AListingStoppedAtAPauseEndsAsACompletedOne) {
+  session.write_file("LIST.DAT", table_of(numbered_charts(40)));
+  type_printed_listing(machine());
+  machine().type(keys::Space);
+  machine().type(keys::Escape);
+  machine().type_text("y");
+  EXPECT_EQ(run().why, Why::script_exhausted);
+  EXPECT_EQ(session.text(12, 19, 12), "Data Table: ");
+  EXPECT_NE(session.text(4, 7, 3), "Num");
+  ASSERT_EQ(machine().printer_jobs().size(), 1u);
+  EXPECT_EQ(machine().printed(), printed_listing(30) + "\f");
 }
 
 TEST_F(ListTest, PauseRefusesF1AndF4AndOffersTheShell) {
