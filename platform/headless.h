@@ -100,7 +100,7 @@ class HeadlessBackend final : public Backend {
   const std::vector<Sound>& sounds() const { return sounds_; }
   void clear_sounds() { sounds_.clear(); }
   const std::vector<std::string>& printer_jobs() const { return printer_jobs_; }
-  std::string printed() const;                                    // all jobs joined
+  std::string printed() const;  // all jobs joined
   std::uint64_t printed_bytes() const { return printed_bytes_; }  // kept or not
   int printer_queries() const { return printer_queries_; }
   const std::vector<std::string>& shells() const { return shells_; }

@@ -45,10 +45,8 @@ constexpr TaskItem kTaskItems[] = {
 constexpr int kTaskCount = 7;
 constexpr int kFirstItemRow = 6, kItemColumn = 30, kItemSpacing = 2;
 
-constexpr KeyBarItem kMenuKeys[] = {{"1-7 ", "- Task   "},
-                                    {"F2 ", "- Previous Menu   "},
-                                    {"F4 ", "- Help   "},
-                                    {"F10 ", "- Shell To DOS"}};
+constexpr KeyBarItem kMenuKeys[] = {
+    {"1-7 ", "- Task   "}, {"F2 ", "- Previous Menu   "}, {"F4 ", "- Help   "}, {"F10 ", "- Shell To DOS"}};
 
 constexpr std::string_view kMenuHelp[] = {
     "Hit the number of a task, or move the bar to it",
@@ -60,15 +58,9 @@ constexpr std::string_view kMenuHelp[] = {
 };
 
 constexpr ProgramProfile kMenuProfile{
-    .screen = {.top = 4,
-               .left = 20,
-               .bottom = 20,
-               .right = 60,
-               .title = "Data Table Maint",
-               .title_column = 32,
-               .key_row = 23,
-               .key_column = 12,
-               .keys = kMenuKeys},
+    .screen = {.top = 4, .left = 20, .bottom = 20, .right = 60,
+               .title = "Data Table Maint", .title_column = 32,
+               .key_row = 23, .key_column = 12, .keys = kMenuKeys},
     .help = kHelpModeWindow,
     .fields = {},
     .help_lines = [](int) { return std::span<const std::string_view>(kMenuHelp); },
@@ -76,10 +68,8 @@ constexpr ProgramProfile kMenuProfile{
     .help_column = 17,
 };
 
-constexpr KeyBarItem kFormKeys[] = {{"F1 ", "- Process   "},
-                                    {"F2 ", "- Task Menu   "},
-                                    {"F4 ", "- Help   "},
-                                    {"F10 ", "- Shell To DOS"}};
+constexpr KeyBarItem kFormKeys[] = {
+    {"F1 ", "- Process   "}, {"F2 ", "- Task Menu   "}, {"F4 ", "- Help   "}, {"F10 ", "- Shell To DOS"}};
 
 constexpr std::string_view kTablePicture = "\\      \\";
 constexpr std::string_view kNumberPicture = "#####";
@@ -171,15 +161,8 @@ KeyVerdict path_characters(unsigned char code, std::string_view) {
 EditRules standard_rules(int) { return {.space_is_text = false}; }
 
 constexpr ModuleScreen task_screen(std::string_view title, int title_column) {
-  return {.top = 9,
-          .left = 10,
-          .bottom = 17,
-          .right = 70,
-          .title = title,
-          .title_column = title_column,
-          .key_row = 23,
-          .key_column = 14,
-          .keys = kFormKeys};
+  return {.top = 9, .left = 10, .bottom = 17, .right = 70, .title = title,
+          .title_column = title_column, .key_row = 23, .key_column = 14, .keys = kFormKeys};
 }
 
 constexpr std::span<const std::string_view> kCopyHelp[] = {kSourceTableHelp, kFirstChartHelp,
@@ -200,76 +183,48 @@ std::span<const std::string_view> help_of(int field) {
 
 constexpr HelpWindowStyle kTaskHelp = kHelpModeWindow;
 
-constexpr ProgramProfile kCopyProfile{.screen = task_screen("Copy Charts", 35),
-                                      .help = kTaskHelp,
-                                      .fields = kCopyFields,
-                                      .field_rules = standard_rules,
-                                      .help_lines = help_of<kCopyHelp>,
-                                      .help_row = 10,
-                                      .help_column = 17,
-                                      .resume_after_help = true};
-constexpr ProgramProfile kRemoveProfile{.screen = task_screen("Remove Charts", 34),
-                                        .help = kTaskHelp,
-                                        .fields = kRemoveFields,
-                                        .field_rules = standard_rules,
-                                        .help_lines = help_of<kRemoveHelp>,
-                                        .help_row = 10,
-                                        .help_column = 17,
-                                        .resume_after_help = true};
-constexpr ProgramProfile kCompactProfile{.screen = task_screen("Compact A Table", 33),
-                                         .help = kTaskHelp,
-                                         .fields = kCompactFields,
-                                         .field_rules = standard_rules,
-                                         .help_lines = help_of<kCompactHelp>,
-                                         .help_row = 10,
-                                         .help_column = 17,
-                                         .resume_after_help = true};
+constexpr ProgramProfile kCopyProfile{
+    .screen = task_screen("Copy Charts", 35), .help = kTaskHelp, .fields = kCopyFields,
+    .field_rules = standard_rules, .help_lines = help_of<kCopyHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
+constexpr ProgramProfile kRemoveProfile{
+    .screen = task_screen("Remove Charts", 34), .help = kTaskHelp, .fields = kRemoveFields,
+    .field_rules = standard_rules, .help_lines = help_of<kRemoveHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
+constexpr ProgramProfile kCompactProfile{
+    .screen = task_screen("Compact A Table", 33), .help = kTaskHelp, .fields = kCompactFields,
+    .field_rules = standard_rules, .help_lines = help_of<kCompactHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
 EditRules sort_rules(int field) {
   if (field == 2) return {.characters = sort_key_characters, .space_is_text = false};
   return {.space_is_text = false};
 }
-constexpr ProgramProfile kSortProfile{.screen = task_screen("Sort A Table", 35),
-                                      .help = kTaskHelp,
-                                      .fields = kSortFields,
-                                      .field_rules = sort_rules,
-                                      .help_lines = help_of<kSortHelp>,
-                                      .help_row = 10,
-                                      .help_column = 17,
-                                      .resume_after_help = true};
-constexpr ProgramProfile kImportProfile{.screen = task_screen("Import An Export", 33),
-                                        .help = kTaskHelp,
-                                        .fields = kImportFields,
-                                        .field_rules = standard_rules,
-                                        .help_lines = help_of<kImportHelp>,
-                                        .help_row = 10,
-                                        .help_column = 17,
-                                        .resume_after_help = true};
+constexpr ProgramProfile kSortProfile{
+    .screen = task_screen("Sort A Table", 35), .help = kTaskHelp, .fields = kSortFields,
+    .field_rules = sort_rules, .help_lines = help_of<kSortHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
+constexpr ProgramProfile kImportProfile{
+    .screen = task_screen("Import An Export", 33), .help = kTaskHelp, .fields = kImportFields,
+    .field_rules = standard_rules, .help_lines = help_of<kImportHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
 EditRules birth_rules(int field) {
   if (field == 1) {
     return {.characters = path_characters, .space_is_text = false, .capitals = false};
   }
   return {.space_is_text = false};
 }
-constexpr ProgramProfile kBirthProfile{.screen = task_screen("Import Birth Data", 32),
-                                       .help = kTaskHelp,
-                                       .fields = kBirthFields,
-                                       .field_rules = birth_rules,
-                                       .help_lines = help_of<kBirthHelp>,
-                                       .help_row = 10,
-                                       .help_column = 17,
-                                       .resume_after_help = true};
+constexpr ProgramProfile kBirthProfile{
+    .screen = task_screen("Import Birth Data", 32), .help = kTaskHelp, .fields = kBirthFields,
+    .field_rules = birth_rules, .help_lines = help_of<kBirthHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
 EditRules check_rules(int field) {
   if (field == 2) return {.characters = yes_no_characters, .space_is_text = false};
   return {.space_is_text = false};
 }
-constexpr ProgramProfile kCheckProfile{.screen = task_screen("Check A Table", 34),
-                                       .help = kTaskHelp,
-                                       .fields = kCheckFields,
-                                       .field_rules = check_rules,
-                                       .help_lines = help_of<kCheckHelp>,
-                                       .help_row = 10,
-                                       .help_column = 17,
-                                       .resume_after_help = true};
+constexpr ProgramProfile kCheckProfile{
+    .screen = task_screen("Check A Table", 34), .help = kTaskHelp, .fields = kCheckFields,
+    .field_rules = check_rules, .help_lines = help_of<kCheckHelp>, .help_row = 10,
+    .help_column = 17, .resume_after_help = true};
 
 // Messages.
 constexpr std::string_view kInUse = "That Data Table Is In Use By Another Program.";
@@ -426,9 +381,10 @@ bool confirm_removal(ProgramState& state, const std::string& file, ChartNumber f
     QPRINT("... And" + charts_text(last - first + 1 - kListed) + " More", bottom, kLeft + 2);
   }
   CloseTable(opening.table);
-  const std::string question =
-      first == last ? "Remove Chart" + number_text(first) + "? [y/N]"
-                    : "Remove Charts" + number_text(first) + " To" + number_text(last) + "? [y/N]";
+  const std::string question = first == last
+                                   ? "Remove Chart" + number_text(first) + "? [y/N]"
+                                   : "Remove Charts" + number_text(first) + " To" +
+                                         number_text(last) + "? [y/N]";
   const bool yes = ask_yes_no(question, state.buffer);
   RESTSCRN(2, under);
   return yes;
@@ -505,8 +461,8 @@ Next sort_task(ProgramState& state, int, const std::string&) {
   seven::SortOutcome outcome;
   {
     Progress progress(state, "Sorting " + from, "Charts", large_table(from));
-    outcome = seven::sort_table(from, key == "L" ? seven::SortKey::label : seven::SortKey::date, to,
-                                replace, progress.callback());
+    outcome = seven::sort_table(from, key == "L" ? seven::SortKey::label : seven::SortKey::date,
+                                to, replace, progress.callback());
   }
   close_all_files();
   if (!outcome.ok()) {
@@ -601,14 +557,14 @@ Next birth_task(ProgramState& state, int, const std::string&) {
   seven::ReadingOutcome outcome;
   {
     Progress progress(state, "Calculating " + input, "Charts", large);
-    outcome =
-        seven::import_birth_rows(input, table_file(state, 2), defaults, 0, progress.callback());
+    outcome = seven::import_birth_rows(input, table_file(state, 2), defaults, 0,
+                                       progress.callback());
   }
   close_all_files();
   if (outcome.result == TaskResult::faulty) {
-    message_box(
-        "Line" + number_text(outcome.faults.front().line) + ": " + outcome.faults.front().what,
-        state.buffer);
+    message_box("Line" + number_text(outcome.faults.front().line) + ": " +
+                    outcome.faults.front().what,
+                state.buffer);
     message_box("Nothing Was Imported.", state.buffer);
     return kGoOn;
   }
@@ -627,17 +583,16 @@ std::vector<std::string> check_lines(const std::string& file, const seven::Check
   auto count = [](std::int64_t value) { return number_text(value).substr(1); };
   std::vector<std::string> lines;
   lines.push_back("Data Table " + file);
-  lines.push_back("Charts: " + count(outcome.charts) +
-                  "   Empty Slots: " + count(outcome.empty_slots) +
-                  "   Trailing Bytes: " + count(static_cast<std::int64_t>(outcome.trailing_bytes)) +
-                  "   Faults: " + count(outcome.fault_count));
+  lines.push_back("Charts: " + count(outcome.charts) + "   Empty Slots: " +
+                  count(outcome.empty_slots) + "   Trailing Bytes: " +
+                  count(static_cast<std::int64_t>(outcome.trailing_bytes)) + "   Faults: " +
+                  count(outcome.fault_count));
   for (const seven::Fault& fault : outcome.faults) {
     lines.push_back(fit_text("Chart " + count(fault.chart), 16) + fit_text(fault.field, 16) +
                     fault.what);
   }
   if (outcome.fault_count > static_cast<std::int64_t>(outcome.faults.size())) {
-    lines.push_back("And " +
-                    count(outcome.fault_count - static_cast<std::int64_t>(outcome.faults.size())) +
+    lines.push_back("And " + count(outcome.fault_count - static_cast<std::int64_t>(outcome.faults.size())) +
                     " More Faults.");
   }
   return lines;
@@ -647,8 +602,7 @@ struct Findings {};
 constexpr ResultKey<Findings> kFindingsKeys[] = {
     {keys::F10, {"F10 ", "- Shell To DOS"}, result_shell<Findings>},
 };
-constexpr ResultScreen<Findings> kFindingsPause{.keys = kFindingsKeys,
-                                                .unlisted = UnlistedKey::leave};
+constexpr ResultScreen<Findings> kFindingsPause{.keys = kFindingsKeys, .unlisted = UnlistedKey::leave};
 constexpr int kListTop = 3, kListBottom = 21, kListLeft = 4, kListRight = 77;
 constexpr PagerLook kFindingsPrompt{.prompt = "Hit Any Key",
                                     .row = 23,
@@ -714,9 +668,8 @@ Next back_to_menu(ProgramState&, int, const std::string&) { return kDone; }
 
 template <Action Process>
 constexpr KeyAction kTaskKeys[] = {
-    {keys::F1, Process},         {keys::F2, back_to_menu},
-    {keys::F4, show_field_help}, {keys::Space, show_field_help},
-    {keys::F10, open_shell},
+    {keys::F1, Process},         {keys::F2, back_to_menu},       {keys::F4, show_field_help},
+    {keys::Space, show_field_help}, {keys::F10, open_shell},
 };
 
 struct Task {
@@ -764,8 +717,7 @@ struct TaskMenu {
 
 void draw_item(const TaskMenu& menu, int item, bool colour) {
   const bool lit = item == menu.highlighted;
-  const int attribute =
-      lit ? (colour ? attribute_of(15, 3) : attribute_of(0, 7)) : attribute_of(0, 3);
+  const int attribute = lit ? (colour ? attribute_of(15, 3) : attribute_of(0, 7)) : attribute_of(0, 3);
   FASTPRT(kTaskItems[item].text, kFirstItemRow + kItemSpacing * item, kItemColumn, attribute);
 }
 
@@ -801,27 +753,18 @@ ResultNext menu_help(ProgramState& state, TaskMenu&) {
 }
 
 constexpr ResultKey<TaskMenu> kMenuKeyTable[] = {
-    {Key('1'), {}, choose<0>},
-    {Key('2'), {}, choose<1>},
-    {Key('3'), {}, choose<2>},
-    {Key('4'), {}, choose<3>},
-    {Key('5'), {}, choose<4>},
-    {Key('6'), {}, choose<5>},
-    {Key('7'), {}, choose<6>},
-    {keys::Enter, {}, menu_enter},
-    {keys::Up, {}, menu_up},
-    {keys::Left, {}, menu_up},
-    {keys::ShiftTab, {}, menu_up},
-    {keys::Down, {}, menu_down},
-    {keys::Right, {}, menu_down},
-    {keys::Tab, {}, menu_down},
+    {Key('1'), {}, choose<0>},         {Key('2'), {}, choose<1>},
+    {Key('3'), {}, choose<2>},         {Key('4'), {}, choose<3>},
+    {Key('5'), {}, choose<4>},         {Key('6'), {}, choose<5>},
+    {Key('7'), {}, choose<6>},         {keys::Enter, {}, menu_enter},
+    {keys::Up, {}, menu_up},           {keys::Left, {}, menu_up},
+    {keys::ShiftTab, {}, menu_up},     {keys::Down, {}, menu_down},
+    {keys::Right, {}, menu_down},      {keys::Tab, {}, menu_down},
     {keys::F2, {}, leave_for_menu<TaskMenu>},
-    {keys::F4, {}, menu_help},
-    {keys::Space, {}, menu_help},
+    {keys::F4, {}, menu_help},         {keys::Space, {}, menu_help},
     {keys::F10, {}, result_shell<TaskMenu>},
 };
-constexpr ResultScreen<TaskMenu> kMenuScreen{.keys = kMenuKeyTable,
-                                             .unlisted = UnlistedKey::refuse};
+constexpr ResultScreen<TaskMenu> kMenuScreen{.keys = kMenuKeyTable, .unlisted = UnlistedKey::refuse};
 
 int choose_task() {
   ProgramState state{kMenuProfile, {}, {}};
