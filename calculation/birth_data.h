@@ -110,8 +110,10 @@ RecordDate record_date(const BirthData& data);
 
 // --- Texts -----------------------------------------------------------------
 
-// "09:15:45"; a zone in words, "5h30m East" (common/time_texts.h).
+// "09:15:45"; "03/14/2025"; a zone in words, "5h30m East"
+// (common/time_texts.h).
 using quor::clock_text;
+using quor::date_text;
 using quor::zone_words;
 // The Universal Time of the birth data: "03:45:45", with " The Day Before"
 // or " The Day After" when Greenwich has another date.

@@ -48,6 +48,13 @@ constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 constexpr std::string_view kCuspsNotCalculated = "House Cusps Were Not Calculated For This Chart.";
 constexpr std::string_view kAscendantLead = "Ascendant: ";
 
+// An entry: the abbreviation, the longitude, its sign notation, "R" and
+// the house.
+constexpr std::string_view kEntryPicture = "\\ \\ ###.## \\    \\ !";
+constexpr std::string_view kHousePicture = " ##";
+constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
+constexpr std::string_view kHouseHeading = " Hs";
+
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
 // Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
@@ -56,15 +63,6 @@ std::span<const float> stored_cusps(const ChartRecord& chart) {
   return std::span<const float>(chart.Placement).subspan(kFirstCusp, 6);
 }
 bool is_stored(float longitude) { return longitude > 0; }
-
-std::string joined(const std::vector<std::string>& texts, std::string_view gap) {
-  std::string line;
-  for (const std::string& text : texts) {
-    if (!line.empty()) line += gap;
-    line += text;
-  }
-  return remove_trailing_blanks(line);
-}
 
 // The local time in decimal hours as the clock showed it: 9:15:45.
 std::string time_text(float hours) {
@@ -94,17 +92,25 @@ std::array<int, 3> entry_columns(const ChartView& view) {
   return {first, first + kEntrySpacing, first + 2 * kEntrySpacing};
 }
 
-// A bar in 6 on 0 on the blank border above a box interior, spanning the
-// box with its border.
-void draw_bar(int top, std::string_view text_at_columns, int text_column) {
-  const int bar_column = kListLeft - 1;
-  std::string bar(static_cast<std::size_t>(kListRight - kListLeft + 3), ' ');
-  bar.replace(static_cast<std::size_t>(text_column - bar_column), text_at_columns.size(),
-              text_at_columns);
-  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+}  // namespace
+
+std::string joined_texts(const std::vector<std::string>& texts, std::string_view gap) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += gap;
+    line += text;
+  }
+  return remove_trailing_blanks(line);
 }
 
-}  // namespace
+void draw_box_bar(int top, int left, int right, std::string_view text, int text_column) {
+  const int bar_column = left - 1;
+  std::string bar(static_cast<std::size_t>(right - left + 3), ' ');
+  const auto at = static_cast<std::size_t>(text_column - bar_column);
+  const std::string_view shown = text.substr(0, bar.size() - std::min(at, bar.size()));
+  bar.replace(std::min(at, bar.size()), shown.size(), shown);
+  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+}
 
 std::string chart_number_lead(int number) {
   std::string digits = std::to_string(number);
@@ -145,13 +151,54 @@ std::vector<std::string> cusp_lines(const ChartRecord& chart) {
     std::vector<std::string> texts;
     for (int house = first; house < first + 6; ++house)
       texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
-    lines.push_back(joined(texts, kCuspGap));
+    lines.push_back(joined_texts(texts, kCuspGap));
   }
   return lines;
 }
 
 bool has_column_entry(int placement) {
   return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
+}
+
+std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
+  const bool houses = has_all_house_cusps(chart);
+  const HouseCusps cusps = chart_cusps(chart);
+  std::vector<ListedPlacement> entries;
+  for (int k = 1; k <= kPlacementCount; ++k) {
+    const float longitude = chart.Placement[k];
+    if (!has_column_entry(k) || !(longitude > 0)) continue;
+    const bool retrograde = k <= kBodyCount &&
+                            static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
+                            chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
+    const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
+    entries.push_back({k, longitude, retrograde, house});
+  }
+  return entries;
+}
+
+std::string placement_text(const ListedPlacement& entry, bool houses) {
+  std::string text = print_using(
+      kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)], entry.longitude,
+                      sign_of(entry.longitude), entry.retrograde ? "R" : " "});
+  if (houses) {
+    text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
+                            : std::string(kHousePicture.size(), ' ');
+  }
+  // A value too wide for its picture (no longitude, a damaged record) is
+  // cut so that the columns stay where they are.
+  return fit_text(text, column_heading(houses).size());
+}
+
+std::string column_heading(bool houses) {
+  return std::string(kColumnHeading) + (houses ? std::string(kHouseHeading) : "");
+}
+
+ChartView chart_body_view(const ChartRecord& chart) {
+  const bool houses = has_all_house_cusps(chart);
+  ChartView view{.column_heading = column_heading(houses), .cusps = cusp_lines(chart)};
+  for (const ListedPlacement& entry : listed_placements(chart))
+    view.entries.push_back(placement_text(entry, houses));
+  return view;
 }
 
 std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries) {
@@ -167,10 +214,10 @@ std::array<std::string, 3> heading_of(const ChartView& view) {
   third.insert(place_first ? third.begin() : third.end(), view.place);
   std::erase(third, std::string());
   return {remove_trailing_blanks(view.lead + view.label + view.tail),
-          remove_trailing_blanks(view.birth), joined(third, kHeadingGap)};
+          remove_trailing_blanks(view.birth), joined_texts(third, kHeadingGap)};
 }
 
-void draw_chart_view(const ChartView& view) {
+void draw_view_heading(const ChartView& view) {
   show_cursor(false);
   MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
 
@@ -182,6 +229,10 @@ void draw_chart_view(const ChartView& view) {
   const std::array<std::string, 3> heading = heading_of(view);
   FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
   FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+}
+
+void draw_chart_view(const ChartView& view) {
+  draw_view_heading(view);
 
   MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
   const std::array<int, 3> columns = entry_columns(view);
@@ -190,7 +241,7 @@ void draw_chart_view(const ChartView& view) {
     headings.replace(static_cast<std::size_t>(column - columns[0]), view.column_heading.size(),
                      view.column_heading);
   }
-  draw_bar(kListTop, remove_trailing_blanks(headings), columns[0]);
+  draw_box_bar(kListTop, kListLeft, kListRight, remove_trailing_blanks(headings), columns[0]);
   const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
   FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
   FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
@@ -204,7 +255,7 @@ void draw_chart_view(const ChartView& view) {
   }
 
   MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
-  draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
+  draw_box_bar(kCuspTop, kListLeft, kListRight, kCuspTitle, kCuspColumn);
   for (std::size_t line = 0; line < view.cusps.size(); ++line) {
     FASTPRT(view.cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
   }
@@ -215,9 +266,10 @@ std::vector<std::string> chart_view_lines(const ChartView& view) {
   std::vector<std::string> lines(heading.begin(), heading.end());
   lines.emplace_back();
   const std::string gap = column_gap(view);
-  lines.push_back(joined({view.column_heading, view.column_heading, view.column_heading}, gap));
+  lines.push_back(
+      joined_texts({view.column_heading, view.column_heading, view.column_heading}, gap));
   for (const std::vector<std::string>& row : entry_rows(view.entries))
-    lines.push_back(joined(row, gap));
+    lines.push_back(joined_texts(row, gap));
   lines.emplace_back();
   lines.emplace_back(kCuspTitle);
   lines.insert(lines.end(), view.cusps.begin(), view.cusps.end());

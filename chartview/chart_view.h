@@ -1,12 +1,17 @@
 // One chart over the whole screen, and the same as printed lines: a heading
-// of three lines (the chart's number and label; its date, time and zone;
-// its birth place, type, zodiac and house system), the placements in three columns under a bar of
-// column headings, and the twelve house cusps in a box of their own. What
-// an entry of the columns holds is the program's own; the layout is shared.
+// of three lines (as a stored chart has it: the chart's number and label;
+// its date, time and zone; its birth place, type, zodiac and house system),
+// the placements in three columns under a bar of column headings, and the
+// twelve house cusps in a box of their own. What the heading and an entry
+// of the columns hold is the program's own, the placements as a stored
+// chart lists them are here too; the layout is shared. A display of
+// another layout under the same heading draws the heading alone and its
+// own boxes with the same bar.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/chart_record.h"
@@ -39,6 +44,21 @@ std::vector<std::string> cusp_lines(const ChartRecord& chart);
 // and the Midheaven (the cusps 1 to 6 have their lines).
 bool has_column_entry(int placement);
 
+// A placement the display lists: present (above 0), and one with an entry
+// in the columns.
+struct ListedPlacement {
+  int placement;  // 1 to 32
+  float longitude;
+  bool retrograde;  // RetroFlag "R" (bodies only)
+  int house;        // 1 to 12, 0 when not placed or a cusp 1 to 6 is absent
+};
+std::vector<ListedPlacement> listed_placements(const ChartRecord& chart);
+// One entry: abbreviation, "###.##", sign notation, "R" or a blank and,
+// when the chart has all its cusps, its house.
+std::string placement_text(const ListedPlacement& entry, bool houses);
+// The heading over one column of those entries.
+std::string column_heading(bool houses);
+
 // Where the birth place stands on the heading's third line: before the
 // chart's type (a stored chart), or after its house system (a derived
 // chart, whose type and house system say how it was derived).
@@ -58,6 +78,10 @@ struct ChartView {
 // The three heading lines as shown and printed, without trailing blanks.
 std::array<std::string, 3> heading_of(const ChartView& view);
 
+// A chart's placements, each with its sign and house, and its cusps, as a
+// stored chart is shown: a view whose heading the caller fills.
+ChartView chart_body_view(const ChartRecord& chart);
+
 // From one column's start to the next. The columns start in column 6, or
 // as far left as entries wider than 22 need (at most 24).
 inline constexpr int kEntrySpacing = 25;
@@ -69,10 +93,20 @@ std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>&
 // The display over the whole screen but its key bar (row 24), the cursor
 // hidden. The columns show nine rows.
 void draw_chart_view(const ChartView& view);
+// Its frame over the whole screen and the heading alone (rows 2 to 4 from
+// column 4), for a display with boxes of its own below.
+void draw_view_heading(const ChartView& view);
+// A bar in 6 on 0 on the blank border above a box interior, spanning the
+// box with its border (columns left - 1 to right + 1), the text from
+// text_column on (cut at the bar's end).
+void draw_box_bar(int top, int left, int right, std::string_view text, int text_column);
 
 // The lines the printer receives for the display (without line ends): the
 // heading, an empty line, the column headings and the rows, an empty line,
 // "House Cusps" and the cusp lines.
 std::vector<std::string> chart_view_lines(const ChartView& view);
+
+// The texts joined with the gap between them, without trailing blanks.
+std::string joined_texts(const std::vector<std::string>& texts, std::string_view gap);
 
 }  // namespace quor

@@ -69,6 +69,14 @@ Next leave_program(ProgramState& state, int field, const std::string& entry);
 // then the form goes on at that value's field (the field loop draws the
 // field that was current plain again).
 Next refuse_value(ProgramState& state, int field, std::string_view message);
+// A field the user must correct, and why, as a program's checks of its
+// whole form give it (field 0: no field of its own, the field that is
+// current stays so).
+struct Refusal {
+  int field = 0;
+  std::string message;
+};
+Next refuse_value(ProgramState& state, const Refusal& refusal);
 
 // The profile's help window for a field (or kFragmentField) alone.
 void show_help_window(ProgramState& state, int field);

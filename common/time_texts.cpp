@@ -69,6 +69,10 @@ std::string clock_text(int seconds) {
          two_digits(seconds % 60);
 }
 
+std::string date_text(int year, int month, int day) {
+  return two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year);
+}
+
 std::string zone_words(double hours_west) {
   const long long seconds = std::llround(std::fabs(hours_west) * 3600);
   std::string words = std::to_string(seconds / 3600) + "h" + two_digits(seconds / 60 % 60) + "m";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "atlas/place_dialog.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/lookup.h"
@@ -233,48 +234,12 @@ int ask_on_form(std::string_view question, const Answers& answers) {
 constexpr Answers kFarAnswers{"YN", 1, 1};       // Enter and Esc: no
 constexpr Answers kReadingAnswers{"DS", -1, 2};  // Esc: back to the form
 
-// The zone names that may follow what the zone field holds, side by side
-// in the help window; a last line counts those that do not fit.
-std::vector<std::string> zone_list_lines(const std::vector<std::string>& names) {
-  std::vector<std::string> lines;
-  if (names.empty()) return {std::string(kZoneListNone)};
-  std::size_t at = 0;
-  while (at < names.size()) {
-    const bool last_line = lines.size() + 1 == kZoneListLines;
-    std::string line;
-    std::size_t next = at;
-    while (next < names.size() &&
-           line.size() + (line.empty() ? 0 : 2) + names[next].size() <= kZoneListWidth) {
-      line += (line.empty() ? "" : "  ") + names[next];
-      ++next;
-    }
-    if (next == at) line = names[next++].substr(0, kZoneListWidth);  // a name wider than a line
-    if (last_line && next < names.size()) {
-      lines.push_back(std::string(kZoneListMoreStart) +
-                      number_text(static_cast<int>(names.size() - at)) +
-                      std::string(kZoneListMoreEnd));
-      return lines;
-    }
-    lines.push_back(line);
-    at = next;
-  }
-  return lines;
-}
-
-Next show_zone_names(ProgramState& state, int field, const std::string& entry) {
-  const std::string typed = entry.empty() ? state.form.value(field) : entry;
-  const std::vector<std::string> lines =
-      zone_list_lines(calculation::zone_name_continuations(typed));
-  const std::vector<std::string_view> views(lines.begin(), lines.end());
-  help_window(as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0}, kZoneListTitle), views, kHouseRow, kZoneListColumn, state.settings,
-              state.buffer);
-  return resume_in(15, 5);
-}
-
-// F3: the zone names on the zone field, the house list everywhere else.
+// F3: the atlas in the zone, longitude and latitude fields, the house
+// list everywhere else.
 Next show_list(ProgramState& state, int field, const std::string& entry) {
-  if (field == kZoneField) return show_zone_names(state, field, entry);
-  return show_house_list(state, field, entry);
+  if (!is_place_field(field)) return show_house_list(state, field, entry);
+  return atlas::find_place_for_form(state, {kZoneField, kLongitudeField, kLatitudeField},
+                                    {calculation::kLatitudeLimit, calculation::kLatitudeForm});
 }
 
 // F1, from any field: the entry typed there is kept, the birth data are
