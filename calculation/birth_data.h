@@ -34,6 +34,12 @@ struct TypedDate {
   int year = 0, month = 0, day = 0;
 };
 TypedDate read_date(std::string_view month, std::string_view day, std::string_view year);
+// The form fields a date is typed in, by their numbers on the form, and
+// the one of the part refused (0: none).
+struct DateFields {
+  int month = 0, day = 0, year = 0;
+};
+int refused_field(const TypedDate& date, const DateFields& fields);
 
 // "HH.MMSS" in seconds of the day: "9.15" is 9:15:00, "9.1545" 9:15:45,
 // "9.1" 9:10:00 (the digits after the point are minutes and seconds, two

@@ -17,14 +17,24 @@
 
 namespace quor {
 
-inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
+// What a chart that could not be saved is said with: a table another
+// program kept locked beyond the wait (in_use; empty: as any other
+// failure), and any other failure.
+struct NotSavedMessages {
+  std::string_view failed;
+  std::string_view in_use = {};
+};
 
 // "Save In <file>? [Y/n]" over the result screen; Y (Enter too) appends
-// the chart at the table's end as it is then (the locked append) and says
-// "Saved As Chart Number 17.", or not_saved when it could not be; N leaves
-// the table as it was. Then every file is closed, the form's screen comes
-// back as it was saved, the printer's notice is told and the form goes on
-// at `field` with its values.
+// the chart at the table's end as it is then (the locked append), closes
+// every file and says "Saved As Chart Number 17." (common/texts.h), or why
+// it could not; N leaves the table as it was.
+void offer_to_save(ProgramState& state, const std::string& file_name, const ChartRecord& chart,
+                   const NotSavedMessages& not_saved);
+
+// The question above (a failure said with not_saved); then every file is
+// closed, the form's screen comes back as it was saved, the printer's
+// notice is told and the form goes on at `field` with its values.
 Next save_and_go_back(ProgramState& state, const std::string& file_name, const ChartRecord& chart,
                       std::string_view not_saved, const ScreenBuffer& form_screen, int field);
 

@@ -80,6 +80,13 @@ std::array<std::string, N> form_values(const Form& form) {
   return values;
 }
 
+// A field the user must correct, and why, as a program's checks of its
+// whole form give it (field 0: no field of its own).
+struct Refusal {
+  int field = 0;
+  std::string message;
+};
+
 // A non-empty entry becomes the field's value; an empty one keeps it.
 void store_entry(Form& form, int field, const std::string& entry);
 // Neighbours with wrap-around (1 - 1 is count(), count() + 1 is 1).

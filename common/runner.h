@@ -69,13 +69,8 @@ Next leave_program(ProgramState& state, int field, const std::string& entry);
 // then the form goes on at that value's field (the field loop draws the
 // field that was current plain again).
 Next refuse_value(ProgramState& state, int field, std::string_view message);
-// A field the user must correct, and why, as a program's checks of its
-// whole form give it (field 0: no field of its own, the field that is
-// current stays so).
-struct Refusal {
-  int field = 0;
-  std::string message;
-};
+// The same for a refusal a program's checks of its whole form gave
+// (common/form.h); one of field 0 leaves the field that is current so.
 Next refuse_value(ProgramState& state, const Refusal& refusal);
 
 // The profile's help window for a field (or kFragmentField) alone.

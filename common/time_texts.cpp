@@ -8,10 +8,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string two_digits(long long value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 }  // namespace
 
 std::optional<NumberParts> number_parts(std::string_view text, bool plus_allowed) {
@@ -62,6 +58,10 @@ std::optional<double> zone_hours(std::string_view text) {
   if (seconds > static_cast<long long>(kZoneLimit * 3600)) return std::nullopt;
   const double hours = static_cast<double>(seconds) / 3600;
   return parts->negative ? -hours : hours;
+}
+
+std::string two_digits(long long value) {
+  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 std::string clock_text(int seconds) {

@@ -181,15 +181,8 @@ CheckedForm check_progress_form(const FormValues& values) {
   form.chart = chart_number(value(kChartField));
   if (form.chart < 1) return refused(kChartField, kNumberAboveZero);
   const TypedDate date = read_date(value(kMonthField), value(kDayField), value(kYearField));
-  switch (date.refused) {
-    case TypedDate::Part::month:
-      return refused(kMonthField, date.message);
-    case TypedDate::Part::day:
-      return refused(kDayField, date.message);
-    case TypedDate::Part::year:
-      return refused(kYearField, date.message);
-    case TypedDate::Part::none:
-      break;
+  if (date.refused != TypedDate::Part::none) {
+    return refused(refused_field(date, {kMonthField, kDayField, kYearField}), date.message);
   }
   form.month = date.month;
   form.day = date.day;

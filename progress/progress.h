@@ -94,9 +94,10 @@ std::vector<std::string> report_lines(const ProgressForm& form, const ChartRecor
                                       const ProgressedChart& chart);
 
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
-inline constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
-inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
-inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
+// The calculation library's messages (calculation/ephemeris.h, progression.h).
+using calculation::kBeforeBirth;
+using calculation::kEphemerisMissing;
+using calculation::kOutsideEphemeris;
 inline constexpr std::string_view kNotSaved = "The Progressed Chart Could Not Be Saved.";
 inline constexpr std::string_view kAspectsTitle = "Progressed To Natal Aspects Within 1 Degree";
 inline constexpr std::string_view kNoAspects = "No Aspects Within 1 Degree.";

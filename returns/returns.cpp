@@ -16,6 +16,7 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
+#include "common/time_texts.h"
 #include "common/user_defaults.h"
 #include "lib/console.h"
 #include "lib/machine.h"
@@ -220,9 +221,6 @@ constexpr std::string_view kLunarTitle = "Lunar Return";
 
 namespace {
 
-std::string two_digits(int value) {
-  return std::string(value < 10 ? "0" : "") + std::to_string(value);
-}
 std::string number_field_text(float value, std::string_view picture) {
   return trim_blanks(print_using(picture, {value}));
 }

@@ -116,10 +116,11 @@ std::vector<std::string> report_lines(const ReturnForm& form, const ChartRecord&
 inline constexpr std::string_view kNoSun = "That Chart Has No Sun Placement.";
 inline constexpr std::string_view kNoMoon = "That Chart Has No Moon Placement.";
 inline constexpr std::string_view kNotAfterBirth = "The Return Must Come After The Birth.";
-inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
-inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
-inline constexpr std::string_view kHousesFailed = "These Houses Fail At That Latitude.";
-inline constexpr std::string_view kEssentialFailed = "The Sun Or Moon Could Not Be Calculated.";
+// The calculation library's messages (calculation/ephemeris.h).
+using calculation::kEphemerisMissing;
+using calculation::kEssentialFailed;
+using calculation::kHousesFailed;
+using calculation::kOutsideEphemeris;
 inline constexpr std::string_view kNotSaved = "The Return Could Not Be Saved.";
 
 }  // namespace quor::returns

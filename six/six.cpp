@@ -8,6 +8,7 @@
 #include "common/lookup.h"
 #include "common/module.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/files.h"
 #include "lib/open_files.h"
@@ -134,12 +135,6 @@ constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight 
 constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
 
-FormValues form_values(const Form& form) {
-  FormValues values;
-  for (int field = 1; field <= kFieldCount; ++field) values[field - 1] = form.value(field);
-  return values;
-}
-
 // The defaults, and after a saved chart the place, zone, houses, zodiac
 // and table of that chart.
 void fill_start_values(ProgramState& state) {
@@ -159,12 +154,6 @@ void fill_start_values(ProgramState& state) {
 Next show_house_list(ProgramState& state, int, const std::string&) {
   help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings, state.buffer);
   return resume_in(15, 5);
-}
-
-Next refuse(ProgramState& state, const Refusal& refusal, int field) {
-  message_box(refusal.message, state.buffer);
-  state.form.current = refusal.field != 0 ? refusal.field : field;
-  return kGoOn;
 }
 
 // Back to a field of the form without a message.
@@ -249,21 +238,21 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   Form& form = state.form;
   store_entry(form, field, entry);
   unhighlight_field(form, field);
-  Checked checked = check_birth_data(form_values(form), calculation::kZoneDatabase);
+  Checked checked = check_birth_data(form_values<kFieldCount>(form), calculation::kZoneDatabase);
   if (checked.occurs_twice) {
     const int answer = ask_on_form(calculation::kDaylightQuestion, kReadingAnswers);
     if (answer == 2) return back_to_field(state, kTimeField);
     const Reading reading = answer == 0 ? Reading::daylight : Reading::standard;
-    checked = check_birth_data(form_values(form), calculation::kZoneDatabase, reading);
+    checked = check_birth_data(form_values<kFieldCount>(form), calculation::kZoneDatabase, reading);
   }
-  if (!checked.data) return refuse(state, checked.refusal, field);
+  if (!checked.data) return refuse_value(state, checked.refusal);
   const BirthData& data = *checked.data;
   if (calculation::zone_far_from_longitude(data.zone, -data.east_longitude) &&
       ask_on_form(calculation::kZoneFarQuestion, kFarAnswers) != 0) {
     return back_to_field(state, kZoneField);
   }
   const ChartPositions positions = calculate_positions(chart_request(data, memory.switches));
-  if (const auto refusal = calculation_refusal(positions)) return refuse(state, *refusal, field);
+  if (const auto refusal = calculation_refusal(positions)) return refuse_value(state, *refusal);
   const ChartRecord chart = chart_record(data, positions);
   const std::string file_name = TableFileName(state.settings.config.DataPath, data.table);
 
@@ -281,7 +270,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
     return kGoOn;
   }
   message_box(std::string(kSavedAs) + number_text(saved.number) + ".", state.buffer);
-  memory.kept = form_values(form);
+  memory.kept = form_values<kFieldCount>(form);
   return kDone;
 }
 
