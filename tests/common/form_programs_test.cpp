@@ -214,6 +214,8 @@ TEST(FormPrograms, AChartBeyondTheCountMakesItsFieldCurrent) {
       {"WEIGHT", run_weight, "17|",    10, 17, 13, 24},
       {"MIDSUM", run_midsum, "17|",     8, 35, 10, 31},
       {"HARMAC", run_harmac, "17||5|",  8, 35, 14, 16},
+      {"RETURNS", returns::run_returns, "17|", 9, 26, 10, 13},
+      {"PROGRESS", progress::run_progress, "17|", 9, 26, 11, 19},
   };
   // clang-format on
   for (const Case& c : cases) {
