@@ -29,13 +29,11 @@ constexpr std::string_view kPlacePicture = "Long: ####.##   Lat: ###.##";
 constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
 constexpr std::string_view kHeadingGap = "   ";
 
-// The placements' box: interior rows 7-17, columns 4-77; its bar of column
-// headings on the blank border above, the rules on its first two rows, the
-// entries from row 9 in three columns.
-constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
-constexpr int kEntryRow = 9;
+// The entries' box: interior columns 4-77 on the rows of its layout; its
+// bar of column headings on the blank border above, the entries from
+// column 6.
+constexpr int kListLeft = 4, kListRight = 77;
 constexpr int kEntryColumn = 6;
-constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
 
 // The cusps' box: interior rows 20-21, its bar on row 19.
 constexpr int kCuspTop = 20, kCuspBottom = 21;
@@ -77,19 +75,29 @@ std::string zone_text(float hours_west) {
   return zone_words(hours_west);
 }
 
-// A printed line keeps the columns of the screen.
-std::string column_gap(const ChartView& view) {
-  const std::size_t width = std::min<std::size_t>(view.column_heading.size(), kEntrySpacing);
-  return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
+// A printed line keeps the columns of the screen: each text but the last
+// as wide as a column.
+std::string columns_line(const std::vector<std::string>& texts, int spacing) {
+  std::string line;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    line +=
+        i + 1 < texts.size() ? pad_right(texts[i], static_cast<std::size_t>(spacing)) : texts[i];
+  }
+  return remove_trailing_blanks(line);
 }
 
-// Where the three columns start: from column 6, or further left for
-// entries so wide that the third would pass the box.
-std::array<int, 3> entry_columns(const ChartView& view) {
+// Where the columns start: from column 6, or further left for entries so
+// wide that the last would pass the box.
+std::vector<int> entry_columns(const ChartView& view) {
+  const EntryLayout& layout = view.layout;
   const int width = static_cast<int>(view.column_heading.size());
-  const int first =
-      std::max(kListLeft, std::min(kEntryColumn, kListRight + 1 - 2 * kEntrySpacing - width));
-  return {first, first + kEntrySpacing, first + 2 * kEntrySpacing};
+  const int first = std::max(
+      kListLeft,
+      std::min(kEntryColumn, kListRight + 1 - (layout.columns - 1) * layout.spacing - width));
+  std::vector<int> columns;
+  for (int column = 0; column < layout.columns; ++column)
+    columns.push_back(first + column * layout.spacing);
+  return columns;
 }
 
 }  // namespace
@@ -201,8 +209,10 @@ ChartView chart_body_view(const ChartRecord& chart) {
   return view;
 }
 
-std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries) {
-  const std::size_t rows = (entries.size() + 2) / 3;
+std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries,
+                                                 int columns) {
+  const auto count = static_cast<std::size_t>(std::max(columns, 1));
+  const std::size_t rows = (entries.size() + count - 1) / count;
   std::vector<std::vector<std::string>> texts(rows);
   for (std::size_t i = 0; i < entries.size(); ++i) texts[i % rows].push_back(entries[i]);
   return texts;
@@ -234,26 +244,36 @@ void draw_view_heading(const ChartView& view) {
 void draw_chart_view(const ChartView& view) {
   draw_view_heading(view);
 
-  MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
-  const std::array<int, 3> columns = entry_columns(view);
+  const EntryLayout& layout = view.layout;
+  MAKEWIND(layout.top, kListLeft, layout.bottom, kListRight, 0, 15, 3, 0, 0, "");
+  const std::vector<int> columns = entry_columns(view);
   std::string headings(static_cast<std::size_t>(kListRight - columns[0] + 1), ' ');
   for (const int column : columns) {
     headings.replace(static_cast<std::size_t>(column - columns[0]), view.column_heading.size(),
                      view.column_heading);
   }
-  draw_box_bar(kListTop, kListLeft, kListRight, remove_trailing_blanks(headings), columns[0]);
-  const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
-  FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
-  FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
+  draw_box_bar(layout.top, kListLeft, kListRight, remove_trailing_blanks(headings), columns[0]);
+  int entry_row = layout.top;
+  if (layout.rules) {
+    const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
+    FASTPRT(rule, layout.top, kListLeft - 1, attribute_of(14, 0));
+    FASTPRT(rule, layout.top + 1, kListLeft - 1, attribute_of(14, 3));
+    entry_row += 2;
+  }
 
-  const std::vector<std::vector<std::string>> rows = entry_rows(view.entries);
-  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
+  const std::vector<std::vector<std::string>> rows = entry_rows(view.entries, layout.columns);
+  const auto rows_at_most = static_cast<std::size_t>(layout.bottom - entry_row + 1);
+  for (std::size_t row = 0; row < rows.size() && row < rows_at_most; ++row) {
     for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), columns[column],
+      FASTPRT(rows[row][column], entry_row + static_cast<int>(row), columns[column],
               attribute_of(0, 3));
     }
   }
 
+  if (!layout.cusps) {
+    FASTPRT(view.footer, layout.bottom + 1, kHeadingColumn, attribute_of(14, 1));
+    return;
+  }
   MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
   draw_box_bar(kCuspTop, kListLeft, kListRight, kCuspTitle, kCuspColumn);
   for (std::size_t line = 0; line < view.cusps.size(); ++line) {
@@ -265,12 +285,17 @@ std::vector<std::string> chart_view_lines(const ChartView& view) {
   const std::array<std::string, 3> heading = heading_of(view);
   std::vector<std::string> lines(heading.begin(), heading.end());
   lines.emplace_back();
-  const std::string gap = column_gap(view);
-  lines.push_back(
-      joined_texts({view.column_heading, view.column_heading, view.column_heading}, gap));
-  for (const std::vector<std::string>& row : entry_rows(view.entries))
-    lines.push_back(joined_texts(row, gap));
+  const EntryLayout& layout = view.layout;
+  lines.push_back(columns_line(
+      std::vector<std::string>(static_cast<std::size_t>(layout.columns), view.column_heading),
+      layout.spacing));
+  for (const std::vector<std::string>& row : entry_rows(view.entries, layout.columns))
+    lines.push_back(columns_line(row, layout.spacing));
   lines.emplace_back();
+  if (!layout.cusps) {
+    lines.push_back(view.footer);
+    return lines;
+  }
   lines.emplace_back(kCuspTitle);
   lines.insert(lines.end(), view.cusps.begin(), view.cusps.end());
   return lines;

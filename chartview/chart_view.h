@@ -64,6 +64,24 @@ std::string column_heading(bool houses);
 // chart, whose type and house system say how it was derived).
 enum class PlaceInHeading { before_kind, after_kind };
 
+// From one column's start to the next. The columns start in column 6, or
+// as far left as entries wider than the box leaves room for need (at most
+// 24 wide in three columns).
+inline constexpr int kEntrySpacing = 25;
+
+// Where the entries stand, in a box from column 4 to 77 with the bar of
+// column headings on its border above: as a chart is displayed (three
+// columns under two rules in rows 7 to 17, the cusps' box below), or as a
+// display with the same heading lays out entries of its own.
+struct EntryLayout {
+  int columns = 3;
+  int spacing = kEntrySpacing;
+  int top = 7, bottom = 17;  // the box's interior rows
+  bool rules = true;         // the rules on its first two rows, the entries below
+  // The cusps' box below it; else the footer on the row below the box.
+  bool cusps = true;
+};
+
 // What the display shows.
 struct ChartView {
   std::string lead = {};   // first heading line, in 15 on 1
@@ -71,9 +89,11 @@ struct ChartView {
   std::string tail = {};   // after the label, in 15 on 1
   std::string birth = {}, place = {}, kind = {};
   PlaceInHeading place_at = PlaceInHeading::before_kind;
-  std::string column_heading = {};        // over each of the three columns
-  std::vector<std::string> entries = {};  // each at most kEntrySpacing wide
+  std::string column_heading = {};        // over each of the columns
+  std::vector<std::string> entries = {};  // each at most the layout's spacing wide
   std::vector<std::string> cusps = {};
+  EntryLayout layout = {};
+  std::string footer = {};  // without the cusps' box: in 14 on 1 from column 4
 };
 // The three heading lines as shown and printed, without trailing blanks.
 std::array<std::string, 3> heading_of(const ChartView& view);
@@ -82,19 +102,17 @@ std::array<std::string, 3> heading_of(const ChartView& view);
 // stored chart is shown: a view whose heading the caller fills.
 ChartView chart_body_view(const ChartRecord& chart);
 
-// From one column's start to the next. The columns start in column 6, or
-// as far left as entries wider than 22 need (at most 24).
-inline constexpr int kEntrySpacing = 25;
-
-// The entries in three columns, filled top to bottom with as few rows as
-// three columns allow: row r holds the texts of that row, left to right.
-std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries);
+// The entries in columns (three unless said), filled top to bottom with as
+// few rows as the columns allow: row r holds the texts of that row, left to
+// right.
+std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries,
+                                                 int columns = 3);
 
 // The display over the whole screen but its key bar (row 24), the cursor
-// hidden. The columns show nine rows.
+// hidden. The columns show the rows the box holds (nine under the rules).
 void draw_chart_view(const ChartView& view);
 // Its frame over the whole screen and the heading alone (rows 2 to 4 from
-// column 4), for a display with boxes of its own below.
+// column 4), for a screen drawn over the entries' box (a list of its own).
 void draw_view_heading(const ChartView& view);
 // A bar in 6 on 0 on the blank border above a box interior, spanning the
 // box with its border (columns left - 1 to right + 1), the text from
@@ -103,7 +121,7 @@ void draw_box_bar(int top, int left, int right, std::string_view text, int text_
 
 // The lines the printer receives for the display (without line ends): the
 // heading, an empty line, the column headings and the rows, an empty line,
-// "House Cusps" and the cusp lines.
+// "House Cusps" and the cusp lines (without the cusps' box: the footer).
 std::vector<std::string> chart_view_lines(const ChartView& view);
 
 // The texts joined with the gap between them, without trailing blanks.

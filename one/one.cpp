@@ -12,10 +12,7 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
-#include "lib/console.h"
-#include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/window.h"
 #include "wheel/wheel.h"
 
 namespace quor {

@@ -127,12 +127,19 @@ constexpr std::size_t kHeadingWidth = 75;
 constexpr int kBoxTop = 6, kBoxLeft = 4, kBoxBottom = 21, kBoxRight = 77;
 constexpr int kRowsAtMost = kBoxBottom - kBoxTop + 1;
 constexpr int kPositionColumns[2] = {6, 42};
-constexpr int kMoonRow = 22;
+constexpr int kMoonRow = kBoxBottom + 1;
 constexpr std::string_view kPositionPicture = "\\ \\ ###.## \\    \\ !  ";
 constexpr std::string_view kNatalPicture = "###.## \\    \\";
 constexpr std::string_view kPositionHeading = "Pla   Prog Sign   R   Natal Sign";
 constexpr std::size_t kEntryWidth = 34, kNatalWidth = 13;
-constexpr std::size_t kColumnSpacing = kPositionColumns[1] - kPositionColumns[0];
+// The placements in the chart display's box, laid out so, the Moon's line
+// below it.
+constexpr EntryLayout kPositionLayout{.columns = 2,
+                                      .spacing = kPositionColumns[1] - kPositionColumns[0],
+                                      .top = kBoxTop,
+                                      .bottom = kBoxBottom,
+                                      .rules = false,
+                                      .cusps = false};
 // The aspects: three columns of sixteen a page, "[ Hit Any Key ]" between
 // pages and after the last.
 constexpr int kAspectColumns[3] = {6, 31, 56};
@@ -273,8 +280,9 @@ CalculatedProgression progress_chart(const ChartRecord& natal, const ProgressFor
 
 namespace {
 
-// The display's heading as the chart display has it: the date and the
-// natal label on the first line, the label in its colour.
+// The display as the chart display draws it: the date and the natal label
+// on the first line of the heading, the label in its colour; the
+// placements side by side; the progressed Moon's line.
 ChartView progress_view(const ProgressForm& form, const ChartRecord& natal,
                         const ProgressedChart& chart) {
   const Progression& progression = chart.progression;
@@ -302,6 +310,11 @@ ChartView progress_view(const ProgressForm& form, const ChartRecord& natal,
       fit_text(remove_trailing_blanks(natal.Name), kHeadingWidth - view.lead.size()));
   view.birth = remove_trailing_blanks(fit_text(moment_line, kHeadingWidth));
   view.place = remove_trailing_blanks(fit_text(houses, kHeadingWidth));
+  view.column_heading = position_heading();
+  for (const int placement : listed_points(chart.record))
+    view.entries.push_back(position_entry(placement, chart.record, natal));
+  view.layout = kPositionLayout;
+  view.footer = moon_line(chart.record, natal);
   return view;
 }
 
@@ -348,35 +361,9 @@ std::string moon_line(const ChartRecord& progressed, const ChartRecord& natal) {
   return line;
 }
 
-namespace {
-
-// The entries of the listed placements in two columns, filled top to
-// bottom: row r holds the texts of that row.
-std::vector<std::vector<std::string>> position_rows(const ChartRecord& progressed,
-                                                    const ChartRecord& natal) {
-  const std::vector<int> listed = listed_points(progressed);
-  const std::size_t rows = (listed.size() + 1) / 2;
-  std::vector<std::vector<std::string>> texts(rows);
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    texts[i % rows].push_back(position_entry(listed[i], progressed, natal));
-  }
-  return texts;
-}
-
-}  // namespace
-
 std::vector<std::string> report_lines(const ProgressForm& form, const ChartRecord& natal,
                                       const ProgressedChart& chart) {
-  const std::array<std::string, 3> heading = progress_heading(form, natal, chart);
-  std::vector<std::string> lines(heading.begin(), heading.end());
-  lines.emplace_back();
-  lines.push_back(joined_texts({position_heading(), position_heading()},
-                               std::string(kColumnSpacing - kPositionHeading.size(), ' ')));
-  for (const std::vector<std::string>& row : position_rows(chart.record, natal)) {
-    lines.push_back(joined_texts(row, std::string(kColumnSpacing - kEntryWidth, ' ')));
-  }
-  lines.emplace_back();
-  lines.push_back(moon_line(chart.record, natal));
+  std::vector<std::string> lines = chart_view_lines(progress_view(form, natal, chart));
   lines.emplace_back();
   lines.emplace_back(kAspectsTitle);
   if (chart.aspects.empty()) lines.emplace_back(kNoAspects);
@@ -433,24 +420,14 @@ constexpr ResultKey<ProgressionShown> kDisplayKeys[] = {
 constexpr ResultScreen<ProgressionShown> kDisplayScreen{
     .keys = kDisplayKeys, .bar = {.row = 24, .column = 14}, .unlisted = UnlistedKey::refuse};
 
+// The placements' box again for the aspects, their title on its bar.
 void draw_box(std::string_view bar) {
   MAKEWIND(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, 0, 15, 3, 0, 0, "");
   draw_box_bar(kBoxTop, kBoxLeft, kBoxRight, bar, kPositionColumns[0]);
 }
 
 void draw_progression(const ProgressionShown& shown, const Settings& settings) {
-  draw_view_heading(progress_view(shown.form, shown.natal, shown.chart));
-  draw_box(joined_texts({position_heading(), position_heading()},
-                        std::string(kColumnSpacing - kPositionHeading.size(), ' ')));
-  const auto rows = position_rows(shown.chart.record, shown.natal);
-  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
-    for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      FASTPRT(rows[row][column], kBoxTop + static_cast<int>(row), kPositionColumns[column],
-              attribute_of(0, 3));
-    }
-  }
-  FASTPRT(moon_line(shown.chart.record, shown.natal), kMoonRow, kHeadingColumn,
-          attribute_of(14, 1));
+  draw_chart_view(progress_view(shown.form, shown.natal, shown.chart));
   draw_result_key_bar(kDisplayScreen, settings);
 }
 
