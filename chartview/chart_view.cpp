@@ -100,6 +100,22 @@ std::vector<int> entry_columns(const ChartView& view) {
   return columns;
 }
 
+// The frame over the whole screen and the heading (rows 2 to 4 from column
+// 4).
+void draw_view_heading(const ChartView& view) {
+  show_cursor(false);
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+
+  FASTPRT(view.lead, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
+  const int label_column = kHeadingColumn + static_cast<int>(view.lead.size());
+  FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
+  FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
+          attribute_of(15, 1));
+  const std::array<std::string, 3> heading = heading_of(view);
+  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
+}
+
 }  // namespace
 
 std::string joined_texts(const std::vector<std::string>& texts, std::string_view gap) {
@@ -225,20 +241,6 @@ std::array<std::string, 3> heading_of(const ChartView& view) {
   std::erase(third, std::string());
   return {remove_trailing_blanks(view.lead + view.label + view.tail),
           remove_trailing_blanks(view.birth), joined_texts(third, kHeadingGap)};
-}
-
-void draw_view_heading(const ChartView& view) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
-
-  FASTPRT(view.lead, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  const int label_column = kHeadingColumn + static_cast<int>(view.lead.size());
-  FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
-  FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
-          attribute_of(15, 1));
-  const std::array<std::string, 3> heading = heading_of(view);
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
 }
 
 void draw_chart_view(const ChartView& view) {

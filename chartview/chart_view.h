@@ -4,9 +4,10 @@
 // the placements in three columns under a bar of column headings, and the
 // twelve house cusps in a box of their own. What the heading and an entry
 // of the columns hold is the program's own, the placements as a stored
-// chart lists them are here too; the layout is shared. A display of
-// another layout under the same heading draws the heading alone and its
-// own boxes with the same bar.
+// chart lists them are here too; the layout is shared. A display that lays
+// its entries out otherwise (other columns, no rules, a line below instead
+// of the cusps) says so in the view, and a list drawn over the entries'
+// box later (a page of aspects) takes the same bar.
 #pragma once
 
 #include <array>
@@ -111,9 +112,6 @@ std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>&
 // The display over the whole screen but its key bar (row 24), the cursor
 // hidden. The columns show the rows the box holds (nine under the rules).
 void draw_chart_view(const ChartView& view);
-// Its frame over the whole screen and the heading alone (rows 2 to 4 from
-// column 4), for a screen drawn over the entries' box (a list of its own).
-void draw_view_heading(const ChartView& view);
 // A bar in 6 on 0 on the blank border above a box interior, spanning the
 // box with its border (columns left - 1 to right + 1), the text from
 // text_column on (cut at the bar's end).
