@@ -3,8 +3,9 @@
 // files warm: one chart (target: under 1 ms), and 10,000 charts one after
 // another a day apart. Beside it, in the same run, the calculations of
 // returns and progressions (target: each under 2 ms): a solar and a lunar
-// return found and their charts calculated and filled into records, and one
-// progression of the chart SIX wrote.
+// return found and their charts calculated and filled into records as
+// RETURNS does, and one progression of the chart SIX wrote with its record
+// and aspects as PROGRESS does.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -13,6 +14,8 @@
 #include "calculation/progression.h"
 #include "calculation/returns.h"
 #include "calculation/time_zone.h"
+#include "progress/progress.h"
+#include "returns/returns.h"
 #include "six/six.h"
 
 namespace {
@@ -130,24 +133,37 @@ void rows() {
   });
   quor::bench::report("six-chart", "SIX: one chart calculated", one * 1e6, "us", "<1000");
 
+  // What RETURNS and PROGRESS do at F1 once the natal chart is read: the
+  // return found and its chart filled into its record; the progression,
+  // its record and its aspects to the natal chart (with the next day's
+  // progression for their marks).
   const ChartRecord natal = natal_record();
-  return_record(solar_return(natal, 2024).julian_day);
-  const double solar = quor::bench::fastest_seconds(50, [&] {
-    const ReturnMoment found = solar_return(natal, 2024);
-    benchmark::DoNotOptimize(return_record(found.julian_day));
-  });
+  const quor::returns::FormValues typed = {"1",    "S",     "2024", "5",    "0",
+                                           "0.07", "51.30", "9",    "DEMO", "N"};
+  quor::returns::ReturnForm solar_form = quor::returns::check_return_form(typed).form.value();
+  quor::returns::ReturnForm lunar_form = solar_form;
+  lunar_form.lunar = true;
+  auto return_chart = [&](const quor::returns::ReturnForm& form) {
+    const quor::returns::FoundReturn found = quor::returns::find_return_moment(natal, form);
+    return quor::returns::calculate_return_chart(natal, form, found, kEverything);
+  };
+  return_chart(solar_form);
+  const double solar =
+      quor::bench::fastest_seconds(50, [&] { benchmark::DoNotOptimize(return_chart(solar_form)); });
   quor::bench::report("solar-return", "RETURNS: a solar return and its chart", solar * 1e6, "us",
                       "one SIX chart", one * 1e6, "<2000");
-  const double lunar = quor::bench::fastest_seconds(50, [&] {
-    const ReturnMoment found = lunar_return(natal, 2024, 5, 0);
-    benchmark::DoNotOptimize(return_record(found.julian_day));
-  });
+  const double lunar =
+      quor::bench::fastest_seconds(50, [&] { benchmark::DoNotOptimize(return_chart(lunar_form)); });
   quor::bench::report("lunar-return", "RETURNS: a lunar return and its chart", lunar * 1e6, "us",
                       "one SIX chart", one * 1e6, "<2000");
-  const double progression =
-      quor::bench::fastest_seconds(50, [&] { benchmark::DoNotOptimize(progress(natal, 2024, 6, 1)); });
-  quor::bench::report("progression", "PROGRESS: one progression", progression * 1e6, "us",
-                      "one SIX chart", one * 1e6, "<2000");
+  const quor::progress::ProgressForm progress_form{
+      .chart = 1, .year = 2024, .month = 6, .day = 1, .table = "DEMO"};
+  const quor::Orbs orbs = quor::progress::progression_orbs(quor::load_orbs());
+  const double progression = quor::bench::fastest_seconds(50, [&] {
+    benchmark::DoNotOptimize(quor::progress::progress_chart(natal, progress_form, orbs));
+  });
+  quor::bench::report("progression", "PROGRESS: a progression, its chart and aspects",
+                      progression * 1e6, "us", "one SIX chart", one * 1e6, "<2000");
 }
 
 }  // namespace

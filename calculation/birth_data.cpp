@@ -55,6 +55,20 @@ TypedDate read_date(std::string_view month_text, std::string_view day_text,
   return date;
 }
 
+int refused_field(const TypedDate& date, const DateFields& fields) {
+  switch (date.refused) {
+    case TypedDate::Part::month:
+      return fields.month;
+    case TypedDate::Part::day:
+      return fields.day;
+    case TypedDate::Part::year:
+      return fields.year;
+    case TypedDate::Part::none:
+      break;
+  }
+  return 0;
+}
+
 std::optional<int> clock_seconds(std::string_view text) {
   const auto parts = number_parts(text, false);
   if (!parts || parts->negative) return std::nullopt;

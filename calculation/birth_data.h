@@ -34,6 +34,12 @@ struct TypedDate {
   int year = 0, month = 0, day = 0;
 };
 TypedDate read_date(std::string_view month, std::string_view day, std::string_view year);
+// The form fields a date is typed in, by their numbers on the form, and
+// the one of the part refused (0: none).
+struct DateFields {
+  int month = 0, day = 0, year = 0;
+};
+int refused_field(const TypedDate& date, const DateFields& fields);
 
 // "HH.MMSS" in seconds of the day: "9.15" is 9:15:00, "9.1545" 9:15:45,
 // "9.1" 9:10:00 (the digits after the point are minutes and seconds, two
@@ -110,8 +116,10 @@ RecordDate record_date(const BirthData& data);
 
 // --- Texts -----------------------------------------------------------------
 
-// "09:15:45"; a zone in words, "5h30m East" (common/time_texts.h).
+// "09:15:45"; "03/14/2025"; a zone in words, "5h30m East"
+// (common/time_texts.h).
 using quor::clock_text;
+using quor::date_text;
 using quor::zone_words;
 // The Universal Time of the birth data: "03:45:45", with " The Day Before"
 // or " The Day After" when Greenwich has another date.

@@ -52,6 +52,11 @@ enum class Outcome {
   outside_ephemeris,  // the files do not reach the date
   essential_failed,   // Sun, Moon or houses could not be calculated
 };
+// What a form that calculates says of a calculation that gave no chart.
+inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
+inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
+inline constexpr std::string_view kHousesFailed = "These Houses Fail At That Latitude.";
+inline constexpr std::string_view kEssentialFailed = "The Sun Or Moon Could Not Be Calculated.";
 
 struct ChartPositions {
   using Outcome = calculation::Outcome;

@@ -3,12 +3,17 @@
 // and a target date.
 #pragma once
 
+#include <string_view>
+
 #include "calculation/ephemeris.h"
 #include "common/chart_record.h"
 
 namespace quor::calculation {
 
 inline constexpr double kTropicalYear = 365.24219;  // days
+
+// What a form says of a date progressed to that lies before the birth.
+inline constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
 
 struct Progression {
   enum class Refusal {

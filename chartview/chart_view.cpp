@@ -29,13 +29,11 @@ constexpr std::string_view kPlacePicture = "Long: ####.##   Lat: ###.##";
 constexpr std::string_view kKindPicture = "Type: \\          \\ !   Houses: \\             \\";
 constexpr std::string_view kHeadingGap = "   ";
 
-// The placements' box: interior rows 7-17, columns 4-77; its bar of column
-// headings on the blank border above, the rules on its first two rows, the
-// entries from row 9 in three columns.
-constexpr int kListTop = 7, kListLeft = 4, kListBottom = 17, kListRight = 77;
-constexpr int kEntryRow = 9;
+// The entries' box: interior columns 4-77 on the rows of its layout; its
+// bar of column headings on the blank border above, the entries from
+// column 6.
+constexpr int kListLeft = 4, kListRight = 77;
 constexpr int kEntryColumn = 6;
-constexpr int kRowsAtMost = kListBottom - kEntryRow + 1;
 
 // The cusps' box: interior rows 20-21, its bar on row 19.
 constexpr int kCuspTop = 20, kCuspBottom = 21;
@@ -48,6 +46,13 @@ constexpr std::string_view kNoCusps = "No House Cusps In This Chart.";
 constexpr std::string_view kCuspsNotCalculated = "House Cusps Were Not Calculated For This Chart.";
 constexpr std::string_view kAscendantLead = "Ascendant: ";
 
+// An entry: the abbreviation, the longitude, its sign notation, "R" and
+// the house.
+constexpr std::string_view kEntryPicture = "\\ \\ ###.## \\    \\ !";
+constexpr std::string_view kHousePicture = " ##";
+constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
+constexpr std::string_view kHouseHeading = " Hs";
+
 constexpr int kFirstCusp = 25, kVertex = 31, kMidheaven = 32;
 
 // Cusps 1 to 6 as the chart stores them; 0 (or anything not above it)
@@ -56,15 +61,6 @@ std::span<const float> stored_cusps(const ChartRecord& chart) {
   return std::span<const float>(chart.Placement).subspan(kFirstCusp, 6);
 }
 bool is_stored(float longitude) { return longitude > 0; }
-
-std::string joined(const std::vector<std::string>& texts, std::string_view gap) {
-  std::string line;
-  for (const std::string& text : texts) {
-    if (!line.empty()) line += gap;
-    line += text;
-  }
-  return remove_trailing_blanks(line);
-}
 
 // The local time in decimal hours as the clock showed it: 9:15:45.
 std::string time_text(float hours) {
@@ -79,32 +75,66 @@ std::string zone_text(float hours_west) {
   return zone_words(hours_west);
 }
 
-// A printed line keeps the columns of the screen.
-std::string column_gap(const ChartView& view) {
-  const std::size_t width = std::min<std::size_t>(view.column_heading.size(), kEntrySpacing);
-  return std::string(static_cast<std::size_t>(kEntrySpacing) - width, ' ');
+// A printed line keeps the columns of the screen: each text but the last
+// as wide as a column.
+std::string columns_line(const std::vector<std::string>& texts, int spacing) {
+  std::string line;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    line +=
+        i + 1 < texts.size() ? pad_right(texts[i], static_cast<std::size_t>(spacing)) : texts[i];
+  }
+  return remove_trailing_blanks(line);
 }
 
-// Where the three columns start: from column 6, or further left for
-// entries so wide that the third would pass the box.
-std::array<int, 3> entry_columns(const ChartView& view) {
+// Where the columns start: from column 6, or further left for entries so
+// wide that the last would pass the box.
+std::vector<int> entry_columns(const ChartView& view) {
+  const EntryLayout& layout = view.layout;
   const int width = static_cast<int>(view.column_heading.size());
-  const int first =
-      std::max(kListLeft, std::min(kEntryColumn, kListRight + 1 - 2 * kEntrySpacing - width));
-  return {first, first + kEntrySpacing, first + 2 * kEntrySpacing};
+  const int first = std::max(
+      kListLeft,
+      std::min(kEntryColumn, kListRight + 1 - (layout.columns - 1) * layout.spacing - width));
+  std::vector<int> columns;
+  for (int column = 0; column < layout.columns; ++column)
+    columns.push_back(first + column * layout.spacing);
+  return columns;
 }
 
-// A bar in 6 on 0 on the blank border above a box interior, spanning the
-// box with its border.
-void draw_bar(int top, std::string_view text_at_columns, int text_column) {
-  const int bar_column = kListLeft - 1;
-  std::string bar(static_cast<std::size_t>(kListRight - kListLeft + 3), ' ');
-  bar.replace(static_cast<std::size_t>(text_column - bar_column), text_at_columns.size(),
-              text_at_columns);
-  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+// The frame over the whole screen and the heading (rows 2 to 4 from column
+// 4).
+void draw_view_heading(const ChartView& view) {
+  show_cursor(false);
+  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+
+  FASTPRT(view.lead, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
+  const int label_column = kHeadingColumn + static_cast<int>(view.lead.size());
+  FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
+  FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
+          attribute_of(15, 1));
+  const std::array<std::string, 3> heading = heading_of(view);
+  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
+  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
 }
 
 }  // namespace
+
+std::string joined_texts(const std::vector<std::string>& texts, std::string_view gap) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += gap;
+    line += text;
+  }
+  return remove_trailing_blanks(line);
+}
+
+void draw_box_bar(int top, int left, int right, std::string_view text, int text_column) {
+  const int bar_column = left - 1;
+  std::string bar(static_cast<std::size_t>(right - left + 3), ' ');
+  const auto at = static_cast<std::size_t>(text_column - bar_column);
+  const std::string_view shown = text.substr(0, bar.size() - std::min(at, bar.size()));
+  bar.replace(std::min(at, bar.size()), shown.size(), shown);
+  FASTPRT(bar, top - 1, bar_column, attribute_of(6, 0));
+}
 
 std::string chart_number_lead(int number) {
   std::string digits = std::to_string(number);
@@ -145,7 +175,7 @@ std::vector<std::string> cusp_lines(const ChartRecord& chart) {
     std::vector<std::string> texts;
     for (int house = first; house < first + 6; ++house)
       texts.push_back(print_using(kCuspPicture, {house, sign_of(cusps[house])}));
-    lines.push_back(joined(texts, kCuspGap));
+    lines.push_back(joined_texts(texts, kCuspGap));
   }
   return lines;
 }
@@ -154,8 +184,51 @@ bool has_column_entry(int placement) {
   return placement <= kBodyCount || placement == kVertex || placement == kMidheaven;
 }
 
-std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries) {
-  const std::size_t rows = (entries.size() + 2) / 3;
+std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
+  const bool houses = has_all_house_cusps(chart);
+  const HouseCusps cusps = chart_cusps(chart);
+  std::vector<ListedPlacement> entries;
+  for (int k = 1; k <= kPlacementCount; ++k) {
+    const float longitude = chart.Placement[k];
+    if (!has_column_entry(k) || !(longitude > 0)) continue;
+    const bool retrograde = k <= kBodyCount &&
+                            static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
+                            chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
+    const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
+    entries.push_back({k, longitude, retrograde, house});
+  }
+  return entries;
+}
+
+std::string placement_text(const ListedPlacement& entry, bool houses) {
+  std::string text = print_using(
+      kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)], entry.longitude,
+                      sign_of(entry.longitude), entry.retrograde ? "R" : " "});
+  if (houses) {
+    text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
+                            : std::string(kHousePicture.size(), ' ');
+  }
+  // A value too wide for its picture (no longitude, a damaged record) is
+  // cut so that the columns stay where they are.
+  return fit_text(text, column_heading(houses).size());
+}
+
+std::string column_heading(bool houses) {
+  return std::string(kColumnHeading) + (houses ? std::string(kHouseHeading) : "");
+}
+
+ChartView chart_body_view(const ChartRecord& chart) {
+  const bool houses = has_all_house_cusps(chart);
+  ChartView view{.column_heading = column_heading(houses), .cusps = cusp_lines(chart)};
+  for (const ListedPlacement& entry : listed_placements(chart))
+    view.entries.push_back(placement_text(entry, houses));
+  return view;
+}
+
+std::vector<std::vector<std::string>> entry_rows(const std::vector<std::string>& entries,
+                                                 int columns) {
+  const auto count = static_cast<std::size_t>(std::max(columns, 1));
+  const std::size_t rows = (entries.size() + count - 1) / count;
   std::vector<std::vector<std::string>> texts(rows);
   for (std::size_t i = 0; i < entries.size(); ++i) texts[i % rows].push_back(entries[i]);
   return texts;
@@ -167,44 +240,44 @@ std::array<std::string, 3> heading_of(const ChartView& view) {
   third.insert(place_first ? third.begin() : third.end(), view.place);
   std::erase(third, std::string());
   return {remove_trailing_blanks(view.lead + view.label + view.tail),
-          remove_trailing_blanks(view.birth), joined(third, kHeadingGap)};
+          remove_trailing_blanks(view.birth), joined_texts(third, kHeadingGap)};
 }
 
 void draw_chart_view(const ChartView& view) {
-  show_cursor(false);
-  MAKEWIND(2, 2, 24, 79, 2, 15, 1, 0, 0, "");
+  draw_view_heading(view);
 
-  FASTPRT(view.lead, kHeadingRow, kHeadingColumn, attribute_of(15, 1));
-  const int label_column = kHeadingColumn + static_cast<int>(view.lead.size());
-  FASTPRT(view.label, kHeadingRow, label_column, attribute_of(14, 1));
-  FASTPRT(view.tail, kHeadingRow, label_column + static_cast<int>(view.label.size()),
-          attribute_of(15, 1));
-  const std::array<std::string, 3> heading = heading_of(view);
-  FASTPRT(heading[1], kHeadingRow + 1, kHeadingColumn, attribute_of(15, 1));
-  FASTPRT(heading[2], kHeadingRow + 2, kHeadingColumn, attribute_of(15, 1));
-
-  MAKEWIND(kListTop, kListLeft, kListBottom, kListRight, 0, 15, 3, 0, 0, "");
-  const std::array<int, 3> columns = entry_columns(view);
+  const EntryLayout& layout = view.layout;
+  MAKEWIND(layout.top, kListLeft, layout.bottom, kListRight, 0, 15, 3, 0, 0, "");
+  const std::vector<int> columns = entry_columns(view);
   std::string headings(static_cast<std::size_t>(kListRight - columns[0] + 1), ' ');
   for (const int column : columns) {
     headings.replace(static_cast<std::size_t>(column - columns[0]), view.column_heading.size(),
                      view.column_heading);
   }
-  draw_bar(kListTop, remove_trailing_blanks(headings), columns[0]);
-  const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
-  FASTPRT(rule, kListTop, kListLeft - 1, attribute_of(14, 0));
-  FASTPRT(rule, kListTop + 1, kListLeft - 1, attribute_of(14, 3));
+  draw_box_bar(layout.top, kListLeft, kListRight, remove_trailing_blanks(headings), columns[0]);
+  int entry_row = layout.top;
+  if (layout.rules) {
+    const std::string rule(static_cast<std::size_t>(kListRight - kListLeft + 3), '_');
+    FASTPRT(rule, layout.top, kListLeft - 1, attribute_of(14, 0));
+    FASTPRT(rule, layout.top + 1, kListLeft - 1, attribute_of(14, 3));
+    entry_row += 2;
+  }
 
-  const std::vector<std::vector<std::string>> rows = entry_rows(view.entries);
-  for (std::size_t row = 0; row < rows.size() && row < kRowsAtMost; ++row) {
+  const std::vector<std::vector<std::string>> rows = entry_rows(view.entries, layout.columns);
+  const auto rows_at_most = static_cast<std::size_t>(layout.bottom - entry_row + 1);
+  for (std::size_t row = 0; row < rows.size() && row < rows_at_most; ++row) {
     for (std::size_t column = 0; column < rows[row].size(); ++column) {
-      FASTPRT(rows[row][column], kEntryRow + static_cast<int>(row), columns[column],
+      FASTPRT(rows[row][column], entry_row + static_cast<int>(row), columns[column],
               attribute_of(0, 3));
     }
   }
 
+  if (!layout.cusps) {
+    FASTPRT(view.footer, layout.bottom + 1, kHeadingColumn, attribute_of(14, 1));
+    return;
+  }
   MAKEWIND(kCuspTop, kListLeft, kCuspBottom, kListRight, 0, 15, 3, 0, 0, "");
-  draw_bar(kCuspTop, kCuspTitle, kCuspColumn);
+  draw_box_bar(kCuspTop, kListLeft, kListRight, kCuspTitle, kCuspColumn);
   for (std::size_t line = 0; line < view.cusps.size(); ++line) {
     FASTPRT(view.cusps[line], kCuspTop + static_cast<int>(line), kCuspColumn, attribute_of(0, 3));
   }
@@ -214,11 +287,17 @@ std::vector<std::string> chart_view_lines(const ChartView& view) {
   const std::array<std::string, 3> heading = heading_of(view);
   std::vector<std::string> lines(heading.begin(), heading.end());
   lines.emplace_back();
-  const std::string gap = column_gap(view);
-  lines.push_back(joined({view.column_heading, view.column_heading, view.column_heading}, gap));
-  for (const std::vector<std::string>& row : entry_rows(view.entries))
-    lines.push_back(joined(row, gap));
+  const EntryLayout& layout = view.layout;
+  lines.push_back(columns_line(
+      std::vector<std::string>(static_cast<std::size_t>(layout.columns), view.column_heading),
+      layout.spacing));
+  for (const std::vector<std::string>& row : entry_rows(view.entries, layout.columns))
+    lines.push_back(columns_line(row, layout.spacing));
   lines.emplace_back();
+  if (!layout.cusps) {
+    lines.push_back(view.footer);
+    return lines;
+  }
   lines.emplace_back(kCuspTitle);
   lines.insert(lines.end(), view.cusps.begin(), view.cusps.end());
   return lines;

@@ -1,8 +1,8 @@
 #include "common/config.h"
 
+#include "lib/files.h"
 #include "lib/sign.h"
 #include "lib/video.h"
-#include "lib/files.h"
 
 namespace quor {
 
@@ -42,8 +42,12 @@ ConfigRecord parse_config(std::string_view bytes, ConfigStrip strip) {
   return config;
 }
 
-ConfigRecord read_config(ConfigStrip strip) {
-  return parse_config(read_record(), strip);
+ConfigRecord read_config(ConfigStrip strip) { return parse_config(read_record(), strip); }
+
+std::string default_table_name(const ConfigRecord& config) {
+  std::string table = config.DefaultTable;
+  std::erase(table, '\0');
+  return table;
 }
 
 Settings read_settings(ConfigStrip strip) {

@@ -39,6 +39,10 @@ struct Settings {
   bool sound = false;  // SoundFlag exactly "Y"
   bool colour = true;  // GETCRT did not report monochrome
 };
+// The default table as a form shows it: DefaultTable with the zero bytes a
+// missing configuration leaves dropped (no name, then).
+std::string default_table_name(const ConfigRecord& config);
+
 // Reads the configuration and queries the display kind.
 Settings read_settings(ConfigStrip strip);
 

@@ -4,6 +4,7 @@
 // form through its field loop.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,24 @@ void redraw_all_fields(const Form& form);
 // whole number ("" and "3A" name 0 and 3, the dialog's " 12" names 12). A
 // value beyond the int range is held at its limit, beyond any chart count.
 int chart_number(std::string_view value);
+
+// The values of fields 1..N, field n at index n - 1, for a program's
+// checks of its whole form.
+template <std::size_t N>
+std::array<std::string, N> form_values(const Form& form) {
+  std::array<std::string, N> values;
+  for (std::size_t field = 1; field <= N && static_cast<int>(field) <= form.count(); ++field) {
+    values[field - 1] = form.value(static_cast<int>(field));
+  }
+  return values;
+}
+
+// A field the user must correct, and why, as a program's checks of its
+// whole form give it (field 0: no field of its own).
+struct Refusal {
+  int field = 0;
+  std::string message;
+};
 
 // A non-empty entry becomes the field's value; an empty one keeps it.
 void store_entry(Form& form, int field, const std::string& entry);

@@ -41,6 +41,14 @@ KeyVerdict standard_characters(unsigned char code, std::string_view) {
   return digit_or_colon || capital ? KeyVerdict::accept : KeyVerdict::refuse;
 }
 
+KeyVerdict digit_characters(unsigned char code, std::string_view) {
+  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
+KeyVerdict yes_no_characters(unsigned char code, std::string_view) {
+  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
+}
+
 KeyVerdict label_characters(unsigned char code, std::string_view entry) {
   return code == kSpace ? KeyVerdict::accept : standard_characters(code, entry);
 }
@@ -48,10 +56,6 @@ KeyVerdict label_characters(unsigned char code, std::string_view entry) {
 KeyVerdict decimal_characters(unsigned char code, std::string_view entry) {
   if (code == '.' && entry.find('.') == std::string_view::npos) return KeyVerdict::accept;
   return standard_characters(code, entry);
-}
-
-KeyVerdict digit_characters(unsigned char code, std::string_view) {
-  return code >= '0' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
 
 LineEditor::LineEditor(const EditPlace& place, const EditRules& rules, std::string resumed,

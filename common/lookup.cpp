@@ -6,9 +6,9 @@
 #include "common/module.h"
 #include "common/texts.h"
 #include "common/progress.h"
-#include "lib/open_files.h"
 #include "lib/console.h"
 #include "lib/machine.h"
+#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/window.h"
 
@@ -110,6 +110,16 @@ std::string fragment_entry(ProgramState& state) {
 }
 
 }  // namespace
+
+std::optional<ChartRecord> read_chart_for_process(ProgramState& state, ChartRequest chart_asked) {
+  std::optional<DataTable> table = open_table_for_process(state, {chart_asked});
+  if (!table) return std::nullopt;
+  std::optional<ChartRecord> chart = ReadChart(*table, chart_asked.number);
+  CloseTable(*table);
+  close_all_files();
+  if (!chart) message_box(kChartUnreadable, state.buffer);
+  return chart;
+}
 
 void label_fragment_dialog(ProgramState& state) {
   const LookupProfile& lookup = state.profile.lookup;

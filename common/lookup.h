@@ -34,6 +34,14 @@ struct ChartRequest {
 std::optional<DataTable> open_table_for_process(ProgramState& state,
                                                 std::initializer_list<ChartRequest> charts);
 
+// The form's chart (its number at least 1, and its field), read for
+// processing: the table opened with the checks above, the chart read and
+// every file closed. A chart that cannot be read is said ("That Chart Could
+// Not Be Read.") and gives nothing, as a failed check does.
+//
+//   const std::optional<ChartRecord> chart = read_chart_for_process(state, {number, kNumberField});
+std::optional<ChartRecord> read_chart_for_process(ProgramState& state, ChartRequest chart);
+
 // F3 on the form: asks for a label fragment and looks it up; the number of
 // the chart found goes into the form field the profile names. The
 // profile's dialog keys open help meanwhile. Every file is

@@ -78,10 +78,27 @@ void draw_key_bar(int row, int column, std::span<const KeyBarItem> keys, int nam
   }
 }
 
-void show_key_bar(const ModuleScreen& screen, const Settings& settings) {
+namespace {
+
+void draw_module_keys(const ModuleScreen& screen, const Settings& settings,
+                      std::span<const KeyBarItem> keys) {
   const bool reversed_names = screen.key_names_reversed_in_monochrome && !settings.colour;
-  draw_key_bar(screen.key_row, screen.key_column, screen.keys, reversed_names ? 0 : 14,
+  draw_key_bar(screen.key_row, screen.key_column, keys, reversed_names ? 0 : 14,
                reversed_names ? 7 : 1);
+}
+
+}  // namespace
+
+void show_key_bar(const ModuleScreen& screen, const Settings& settings) {
+  draw_module_keys(screen, settings, screen.keys_of_field ? screen.keys_of_field(1) : screen.keys);
+}
+
+void show_field_key_bar(const ModuleScreen& screen, const Settings& settings, int field) {
+  if (!screen.keys_of_field) return;
+  // The bar lies inside the full-screen frame, whose last inner column is 79.
+  FASTPRT(std::string(static_cast<std::size_t>(80 - screen.key_column), ' '), screen.key_row,
+          screen.key_column, attribute_of(15, 1));
+  draw_module_keys(screen, settings, screen.keys_of_field(field));
 }
 
 void draw_module_screen(const ModuleScreen& screen, const Settings& settings) {

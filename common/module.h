@@ -15,8 +15,12 @@ namespace quor {
 
 // Full-screen frame, work box (15 on 3, shadow), title bar and key bar.
 void draw_module_screen(const ModuleScreen& screen, const Settings& settings);
-// The module's key bar alone.
+// The module's key bar alone: the bar of field 1 where it follows the
+// field.
 void show_key_bar(const ModuleScreen& screen, const Settings& settings);
+// The bar of a field, where the bar follows the field (else nothing): the
+// row blanked from the bar's column to the frame, then the field's keys.
+void show_field_key_bar(const ModuleScreen& screen, const Settings& settings, int field);
 // Any key bar: the cursor hidden at (row, column), then each name in
 // name_foreground on name_background and each meaning in 15 on 1, written
 // one after another: the one key-bar writer. Result screens draw theirs

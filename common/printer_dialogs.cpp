@@ -13,6 +13,19 @@ bool printer_ready(std::string_view not_ready_message, ScreenBuffer& buffer) {
   return false;
 }
 
+void print_report(std::span<const std::string> lines) {
+  for (const std::string& line : lines) LPRINT_LINE(line);
+  LPRINT_FORM_FEED();
+  end_print_job();
+}
+
+void print_report_if_ready(std::span<const std::string> lines, std::string_view not_ready_message,
+                           ScreenBuffer& buffer) {
+  if (!printer_ready(not_ready_message, buffer)) return;
+  print_report(lines);
+  show_printer_notice(buffer);
+}
+
 bool printer_check_at_process(ProgramState& state) {
   const PrinterCheck& printer = state.profile.lookup.printer;
   Form& form = state.form;

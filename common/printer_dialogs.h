@@ -3,6 +3,10 @@
 // (common/module.h).
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "common/module.h"
 #include "common/runner.h"
 #include "lib/printer.h"
@@ -18,5 +22,13 @@ bool printer_check_at_process(ProgramState& state);
 // The printer asked at once (F9 on a display): true when it reports ready,
 // else the message in the message box and false.
 bool printer_ready(std::string_view not_ready_message, ScreenBuffer& buffer);
+
+// A report as one printer job handed to the printer at once: each line
+// ended with CR LF, then a form feed.
+void print_report(std::span<const std::string> lines);
+// F9 on a display: the report when the printer reports ready (and then the
+// printer's notice), else the message in the message box.
+void print_report_if_ready(std::span<const std::string> lines, std::string_view not_ready_message,
+                           ScreenBuffer& buffer);
 
 }  // namespace quor

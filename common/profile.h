@@ -46,6 +46,11 @@ struct ModuleScreen {
   std::span<const KeyBarItem> keys = {};
   // The key names in 0 on 7 on a monochrome display instead of 14 on 1.
   bool key_names_reversed_in_monochrome = false;
+  // A key bar that follows the current field, for a form whose keys mean
+  // another thing in some fields (F3 lists houses in one, finds a place in
+  // another): drawn again whenever a field becomes current. Null: `keys`
+  // on every field.
+  std::span<const KeyBarItem> (*keys_of_field)(int field) = nullptr;
 };
 
 // The look of a help window; common/help_windows.h names the looks several
@@ -80,12 +85,15 @@ using CharacterRule = KeyVerdict (*)(unsigned char code, std::string_view entry)
 
 // Accepts digits, ":" and capital letters; refuses everything else.
 KeyVerdict standard_characters(unsigned char code, std::string_view entry);
+// Digits alone (a whole number: a chart number, a dial, a harmonic, a
+// date).
+KeyVerdict digit_characters(unsigned char code, std::string_view entry);
+// Y or N (a yes-or-no field, its small letters made capitals first).
+KeyVerdict yes_no_characters(unsigned char code, std::string_view entry);
 // The standard characters and the blank (a label).
 KeyVerdict label_characters(unsigned char code, std::string_view entry);
 // The standard characters and one decimal point (an orb).
 KeyVerdict decimal_characters(unsigned char code, std::string_view entry);
-// Digits alone (a whole number: a dial, a harmonic, a date).
-KeyVerdict digit_characters(unsigned char code, std::string_view entry);
 
 // How the line editor treats the keys it keeps: typed characters and
 // Backspace. Every other key goes back to the caller.

@@ -56,6 +56,7 @@ void run_field_loop(ProgramState& state, std::span<const KeyAction> keys) {
     if (form.current < 1 || form.current > form.count()) form.current = 1;
     const int field = form.current;
     highlight_field(form, field);
+    show_field_key_bar(state.profile.screen, state.settings, field);
     const EditRules rules = field_rules(state.profile, field);
     std::string resumed;
     int foreground = 15, background = 5;
@@ -126,6 +127,11 @@ Next refuse_value(ProgramState& state, int field, std::string_view message) {
   message_box(message, state.buffer);
   state.form.current = field;
   return kGoOn;
+}
+
+Next refuse_value(ProgramState& state, const Refusal& refusal) {
+  return refuse_value(state, refusal.field != 0 ? refusal.field : state.form.current,
+                      refusal.message);
 }
 
 }  // namespace quor

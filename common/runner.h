@@ -69,6 +69,9 @@ Next leave_program(ProgramState& state, int field, const std::string& entry);
 // then the form goes on at that value's field (the field loop draws the
 // field that was current plain again).
 Next refuse_value(ProgramState& state, int field, std::string_view message);
+// The same for a refusal a program's checks of its whole form gave
+// (common/form.h); one of field 0 leaves the field that is current so.
+Next refuse_value(ProgramState& state, const Refusal& refusal);
 
 // The profile's help window for a field (or kFragmentField) alone.
 void show_help_window(ProgramState& state, int field);

@@ -64,6 +64,8 @@ inline constexpr std::string_view kNumberAboveZero = "The Record Number Must Be 
 inline constexpr std::string_view kChartUnreadable = "That Chart Could Not Be Read.";
 inline constexpr std::string_view kPrinterNotReady = "Printer Does Not Report Ready.";
 inline constexpr std::string_view kProjectCompleted = "Project Completed.";
+// A chart appended to a table: + number + ".".
+inline constexpr std::string_view kSavedAs = "Saved As Chart Number";
 
 // A chart asked for beyond the count: "There Are Only 7 Charts in Table "
 // and the table's name (as typed, or as the file name).

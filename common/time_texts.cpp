@@ -8,10 +8,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string two_digits(long long value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 }  // namespace
 
 std::optional<NumberParts> number_parts(std::string_view text, bool plus_allowed) {
@@ -64,9 +60,17 @@ std::optional<double> zone_hours(std::string_view text) {
   return parts->negative ? -hours : hours;
 }
 
+std::string two_digits(long long value) {
+  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
 std::string clock_text(int seconds) {
   return two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
          two_digits(seconds % 60);
+}
+
+std::string date_text(int year, int month, int day) {
+  return two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year);
 }
 
 std::string zone_words(double hours_west) {

@@ -40,8 +40,12 @@ inline constexpr double kZoneLimit = 14;
 // Decimal hours.
 std::optional<double> zone_hours(std::string_view text);
 
+// A number from 0 to 99 as two digits: "03".
+std::string two_digits(long long value);
 // 09:15:45
 std::string clock_text(int seconds);
+// 03/14/2025: month, day and year, the first two with a leading zero.
+std::string date_text(int year, int month, int day);
 // A zone in words: "5h30m East", "5h00m West", "0h09m21s East", "0h00m".
 std::string zone_words(double hours_west);
 

@@ -1,6 +1,7 @@
 #include "harmac/derived_chart.h"
 
 #include "common/lookup.h"
+#include "common/time_texts.h"
 #include "lib/picture.h"
 
 namespace quor {
@@ -10,8 +11,6 @@ namespace {
 constexpr std::string_view kHarmonicHouses = "Harmonic ";
 
 bool present(float longitude) { return longitude > 0; }
-
-std::string two_digits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
 
 std::string label_before(std::string lead, std::string_view natal_label) {
   return fit_text(lead + remove_trailing_blanks(natal_label), kNameWidth);
@@ -42,9 +41,7 @@ std::string harmonic_label(int harmonic, std::string_view natal_label) {
 }
 
 std::string arc_label(int month, int day, int year, std::string_view natal_label) {
-  return label_before(
-      "SA " + two_digits(month) + "/" + two_digits(day) + "/" + std::to_string(year) + " ",
-      natal_label);
+  return label_before("SA " + date_text(year, month, day) + " ", natal_label);
 }
 
 ChartRecord harmonic_chart(const ChartRecord& natal, int harmonic) {

@@ -6,6 +6,7 @@
 #include "aspects/aspect_list.h"
 #include "calculation/birth_data.h"
 #include "calculation/progression.h"
+#include "common/chart_saving.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
@@ -15,6 +16,7 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
+#include "common/time_texts.h"
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
@@ -96,12 +98,11 @@ std::span<const std::string_view> help_lines(int field) {
 constexpr std::string_view kHarmonicRange = "The Harmonic Must Be From 2 To 180.";
 constexpr std::string_view kNoPlacements = "That Chart Holds No Placements.";
 constexpr std::string_view kNoSun = "That Chart Has No Sun.";
-constexpr std::string_view kBeforeBirth = "That Date Lies Before The Birth.";
-constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
-constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
+using calculation::kBeforeBirth;
+using calculation::kEphemerisMissing;
+using calculation::kOutsideEphemeris;
 constexpr std::string_view kTableInUse = "The Data Table Is In Use By Another Program.";
 constexpr std::string_view kNotSaved = "The Chart Could Not Be Saved.";
-constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 
 KeyVerdict kind_characters(unsigned char code, std::string_view) {
   return code == 'H' || code == 'A' ? KeyVerdict::accept : KeyVerdict::refuse;
@@ -169,8 +170,6 @@ const ResultScreen<DerivedChart>& screen_of(const DerivedChart& chart) {
   return chart.arc ? kArcScreen : kHarmonicScreen;
 }
 
-std::string two_digits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
-
 void draw_display(const DerivedChart& chart) {
   draw_chart_view(derived_view(chart));
   // The key bar's names are 14 on 1 on every display.
@@ -209,17 +208,6 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-int date_field(calculation::TypedDate::Part part) {
-  switch (part) {
-    case calculation::TypedDate::Part::month:
-      return kMonthField;
-    case calculation::TypedDate::Part::day:
-      return kDayField;
-    default:
-      return kYearField;
-  }
-}
-
 std::string_view progression_refusal(calculation::Progression::Refusal refusal) {
   using Refusal = calculation::Progression::Refusal;
   switch (refusal) {
@@ -244,26 +232,6 @@ bool has_placements(const ChartRecord& chart) {
   return false;
 }
 
-// "Save In DEMO.DAT? [Y/n]": Y appends the derived chart to the table (at
-// its end as it is then, under its lock) and tells its number.
-void offer_to_save(ProgramState& program, const DerivedChart& chart) {
-  const std::string file_name = table_file_of(program);
-  if (!ask_yes_no("Save In " + file_name + "? [Y/n]", program.buffer)) return;
-  const Appending appending = AppendChart(file_name, chart.derived);
-  close_all_files();
-  switch (appending.result) {
-    case Appending::Result::appended:
-      message_box(std::string(kSavedAs) + number_text(appending.number) + ".", program.buffer);
-      break;
-    case Appending::Result::in_use:
-      message_box(kTableInUse, program.buffer);
-      break;
-    case Appending::Result::failed:
-      message_box(kNotSaved, program.buffer);
-      break;
-  }
-}
-
 // F1: the checks in the order of the other analysis programs (the chart
 // number, the harmonic or the date, the printer, the table, the number
 // against the count), the derived chart on the display and the printer,
@@ -277,7 +245,9 @@ Next process(ProgramState& program, int, const std::string&) {
     const calculation::TypedDate date = calculation::read_date(
         form.value(kMonthField), form.value(kDayField), form.value(kYearField));
     if (date.refused != calculation::TypedDate::Part::none)
-      return refuse_value(program, date_field(date.refused), date.message);
+      return refuse_value(program,
+                          calculation::refused_field(date, {kMonthField, kDayField, kYearField}),
+                          date.message);
     chart.month = date.month;
     chart.day = date.day;
     chart.year = date.year;
@@ -288,14 +258,8 @@ Next process(ProgramState& program, int, const std::string&) {
     chart.harmonic = static_cast<int>(harmonic);
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> natal = ReadChart(*table, number);
-  close_all_files();
-  if (!natal) {
-    message_box(kChartUnreadable, program.buffer);
-    return kGoOn;
-  }
+  const std::optional<ChartRecord> natal = read_chart_for_process(program, {number, kNumberField});
+  if (!natal) return kGoOn;
   chart.natal = *natal;
   if (!has_placements(chart.natal)) {
     message_box(kNoPlacements, program.buffer);
@@ -319,7 +283,7 @@ Next process(ProgramState& program, int, const std::string&) {
   draw_display(chart);
   if (form.value(kPrinterField) == "Y") print_derived(program, chart);
   run_result_keys(screen_of(chart), program, chart);
-  offer_to_save(program, chart);
+  offer_to_save(program, table_file_of(program), chart.derived, {kNotSaved, kTableInUse});
   return kDone;
 }
 
@@ -344,8 +308,8 @@ std::string arc_text(double arc) {
 
 std::string derivation_text(const DerivedChart& chart) {
   if (!chart.arc) return std::string(kHarmonicLead) + std::to_string(chart.harmonic);
-  return std::string(kArcLead) + arc_text(chart.solar_arc) + " To " + two_digits(chart.month) +
-         "/" + two_digits(chart.day) + "/" + std::to_string(chart.year);
+  return std::string(kArcLead) + arc_text(chart.solar_arc) + " To " +
+         date_text(chart.year, chart.month, chart.day);
 }
 
 std::string derived_entry(int placement, const ChartRecord& derived, const ChartRecord& natal) {

@@ -31,6 +31,11 @@ Key key_by(double deadline) {
   }
 }
 
+Date today() {
+  const platform::CalendarDate date = backend().local_date();
+  return {date.year, date.month, date.day};
+}
+
 Key key_before(double seconds) { return key_by(steady_now() + seconds); }
 
 void wait_elapsed(double seconds) {

@@ -22,6 +22,12 @@ Key key_before(double seconds);
 // stays for whoever reads next.
 void wait_elapsed(double seconds);
 
+// Today's date on the machine's calendar.
+struct Date {
+  int year = 2000, month = 1, day = 1;
+};
+Date today();
+
 // BASIC's BEEP: a short 800 Hz tone, played as an error signal so that it
 // rings the terminal bell where there is no tone device.
 void BEEP();

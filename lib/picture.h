@@ -81,6 +81,9 @@ std::string number_text(double value);
 std::string number_text(int value);
 std::string number_text(std::int64_t value);
 
+// The text without the blanks before and after it.
+std::string trim_blanks(std::string_view text);
+
 // The leading number of a text: blanks and tabs in front are skipped, then
 // an optional sign and digits with at most one decimal point; reading stops
 // at the first other character, so "1E5" in a chart-number field is 1, not

@@ -14,7 +14,6 @@
 #include "common/runner.h"
 #include "common/texts.h"
 #include "lib/console.h"
-#include "lib/open_files.h"
 #include "lib/picture.h"
 #include "lib/printer.h"
 #include "lib/window.h"
@@ -188,14 +187,8 @@ Next process(ProgramState& program, int, const std::string&) {
   if (const std::string_view message = orb_message(form.value(kOrbField)); !message.empty())
     return refuse_value(program, kOrbField, message);
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> chart = ReadChart(*table, number);
-  close_all_files();
-  if (!chart) {
-    message_box(kChartUnreadable, program.buffer);
-    return kGoOn;
-  }
+  const std::optional<ChartRecord> chart = read_chart_for_process(program, {number, kNumberField});
+  if (!chart) return kGoOn;
 
   const int dial = static_cast<int>(numeric_value(form.value(kDialField)));
   const double orb = numeric_value(form.value(kOrbField));

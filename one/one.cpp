@@ -1,11 +1,9 @@
 #include "one/one.h"
 
-#include <algorithm>
 #include <span>
 #include <string_view>
 
 #include "aspects/angle_search.h"
-#include "common/data_table.h"
 #include "common/form.h"
 #include "common/help_windows.h"
 #include "common/lookup.h"
@@ -14,13 +12,7 @@
 #include "common/result_keys.h"
 #include "common/runner.h"
 #include "common/texts.h"
-#include "housegrid/house_grid.h"
-#include "lib/console.h"
-#include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/printer.h"
-#include "lib/sign.h"
-#include "lib/window.h"
 #include "wheel/wheel.h"
 
 namespace quor {
@@ -88,13 +80,6 @@ constexpr ProgramProfile kProfile{
 
 // --- The display ---------------------------------------------------------------
 
-// An entry: the abbreviation, the longitude, its sign notation, "R" and
-// the house.
-constexpr std::string_view kEntryPicture = "\\ \\ ###.## \\    \\ !";
-constexpr std::string_view kHousePicture = " ##";
-constexpr std::string_view kColumnHeading = "Pla   Long Sign   R";
-constexpr std::string_view kHouseHeading = " Hs";
-
 // The display's keys: F2 starts the program over, F8 writes the wheel, F9
 // prints, F10 shells; every other key is refused.
 struct ChartShown {
@@ -124,56 +109,15 @@ constexpr std::string_view kWheelNotWrittenLead = "The Wheel Could Not Be Writte
 constexpr int kMajorAspects = 5;
 constexpr AspectPoints kWheelPoints = AspectPoints::planets;
 
-}  // namespace
-
-std::vector<ListedPlacement> listed_placements(const ChartRecord& chart) {
-  const bool houses = has_all_house_cusps(chart);
-  const HouseCusps cusps = chart_cusps(chart);
-  std::vector<ListedPlacement> entries;
-  for (int k = 1; k <= kPlacementCount; ++k) {
-    const float longitude = chart.Placement[k];
-    if (!has_column_entry(k) || !(longitude > 0)) continue;
-    const bool retrograde = k <= kBodyCount &&
-                            static_cast<std::size_t>(k) <= chart.RetroFlag.size() &&
-                            chart.RetroFlag[static_cast<std::size_t>(k - 1)] == 'R';
-    const int house = houses && is_placed_point(k) ? house_search(cusps, longitude) : 0;
-    entries.push_back({k, longitude, retrograde, house});
-  }
-  return entries;
-}
-
-std::string placement_text(const ListedPlacement& entry, bool houses) {
-  std::string text = print_using(
-      kEntryPicture, {kPlacementNames[static_cast<std::size_t>(entry.placement)], entry.longitude,
-                      sign_of(entry.longitude), entry.retrograde ? "R" : " "});
-  if (houses) {
-    text += entry.house > 0 ? print_using(kHousePicture, {entry.house})
-                            : std::string(kHousePicture.size(), ' ');
-  }
-  // A value too wide for its picture (no longitude, a damaged record) is
-  // cut so that the columns stay where they are.
-  return fit_text(text, column_heading(houses).size());
-}
-
-std::string column_heading(bool houses) {
-  return std::string(kColumnHeading) + (houses ? std::string(kHouseHeading) : "");
-}
-
-namespace {
-
 // The chart as the display shows it.
 ChartView chart_view(int number, const ChartRecord& chart) {
-  const bool houses = has_all_house_cusps(chart);
-  ChartView view{.lead = chart_number_lead(number),
-                 .label = remove_trailing_blanks(chart.Name),
-                 .birth = birth_line(chart),
-                 .place = place_line(chart),
-                 .kind = kind_line(chart),
-                 .place_at = PlaceInHeading::before_kind,
-                 .column_heading = column_heading(houses),
-                 .cusps = cusp_lines(chart)};
-  for (const ListedPlacement& entry : listed_placements(chart))
-    view.entries.push_back(placement_text(entry, houses));
+  ChartView view = chart_body_view(chart);
+  view.lead = chart_number_lead(number);
+  view.label = remove_trailing_blanks(chart.Name);
+  view.birth = birth_line(chart);
+  view.place = place_line(chart);
+  view.kind = kind_line(chart);
+  view.place_at = PlaceInHeading::before_kind;
   return view;
 }
 
@@ -202,13 +146,6 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// The report as one printer job, handed to the printer at once.
-void print_chart(int number, const ChartRecord& chart) {
-  for (const std::string& line : report_lines(number, chart)) LPRINT_LINE(line);
-  LPRINT_FORM_FEED();
-  end_print_job();
-}
-
 std::vector<wheel::WheelAspect> major_aspects(const ChartRecord& chart) {
   std::vector<wheel::WheelAspect> lines;
   for (const AspectFound& found : find_aspects(chart, load_orbs(), kWheelPoints)) {
@@ -235,10 +172,7 @@ ResultNext write_wheel(ProgramState& program, ChartShown& shown) {
 }
 
 ResultNext print_shown_chart(ProgramState& program, ChartShown& shown) {
-  if (printer_ready(kPrinterNotReady, program.buffer)) {
-    print_chart(shown.number, shown.chart);
-    show_printer_notice(program.buffer);
-  }
+  print_report_if_ready(report_lines(shown.number, shown.chart), kPrinterNotReady, program.buffer);
   return ResultNext::stay;
 }
 
@@ -251,16 +185,10 @@ Next display_chart(ProgramState& program, int, const std::string&) {
     return kGoOn;
   }
   if (!printer_check_at_process(program)) return kGoOn;
-  std::optional<DataTable> table = open_table_for_process(program, {{number, kNumberField}});
-  if (!table) return kGoOn;
-  const std::optional<ChartRecord> chart = ReadChart(*table, number);
-  CloseTable(*table);
-  if (!chart) {
-    message_box(kChartUnreadable, program.buffer);
-    return kGoOn;
-  }
+  const std::optional<ChartRecord> chart = read_chart_for_process(program, {number, kNumberField});
+  if (!chart) return kGoOn;
   draw_chart_display(number, *chart);
-  if (program.form.value(kPrinterField) == "Y") print_chart(number, *chart);
+  if (program.form.value(kPrinterField) == "Y") print_report(report_lines(number, *chart));
   ChartShown shown{number, *chart, program.form.value(kTableField)};
   run_result_keys(kDisplayScreen, program, shown);
   return kDone;

@@ -23,6 +23,9 @@ struct ProgramStopped {
   int status = 0;      // of the end; for a stop signal, its number
 };
 
+// The date a headless session starts on unless its script sets another.
+inline constexpr CalendarDate kHeadlessDate = {2025, 6, 15};
+
 class HeadlessBackend final : public Backend {
  public:
   // `start_time` is the virtual seconds since midnight at start.
@@ -50,6 +53,9 @@ class HeadlessBackend final : public Backend {
     return now_;
   }
   void sleep(double seconds) override;
+  // The calendar stands still at a date of the script's choosing.
+  CalendarDate local_date() override { return date_; }
+  void set_date(CalendarDate date) { date_ = date; }
   void play(const std::vector<ToneStep>& steps, SoundKind kind) override;
   std::uint8_t printer_status() override {
     ++printer_queries_;
@@ -133,6 +139,7 @@ class HeadlessBackend final : public Backend {
   double start_;
   double now_;
   double idle_limit_ = 3600;
+  CalendarDate date_ = kHeadlessDate;
   double work_pace_ = 0;
   int video_mode_ = 3;
   std::uint8_t printer_status_ = kPrinterReady;
@@ -151,6 +158,5 @@ class HeadlessBackend final : public Backend {
   long long stop_after_ = 0;
   long long stop_checks_ = 0;
 };
-
 
 }  // namespace quor::platform

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace quor::platform {
 
@@ -11,6 +12,13 @@ Backend* installed = nullptr;
 
 Backend::Backend() {
   for (Cell& cell : display_) cell = Cell{' ', 7};
+}
+
+CalendarDate Backend::local_date() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void Backend::job_went_to_fallback_file() {

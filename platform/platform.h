@@ -49,6 +49,12 @@ struct DiskFigures {
   std::uint16_t bytes_per_sector = 0;
 };
 
+// A date of the Gregorian calendar.
+struct CalendarDate {
+  int year = 2000, month = 1, day = 1;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
 // Printer status byte as the BIOS printer service returns it in AH.
 inline constexpr std::uint8_t kPrinterReady = 0x90;        // not busy, selected
 inline constexpr std::uint8_t kPrinterNotSelected = 0x80;  // bit 4 clear
@@ -94,6 +100,8 @@ class Backend {
   // seconds for elapsed-time waits.
   virtual double seconds_since_midnight() = 0;
   virtual double steady_seconds() = 0;
+  // Today's date on the machine's local calendar (DOS's DATE$).
+  virtual CalendarDate local_date();
   // Waits without reading the keyboard, showing the display first.
   virtual void sleep(double seconds) = 0;
 

@@ -150,9 +150,6 @@ constexpr std::string_view kPrinterHelp[] = {
     "well as to the screen. The default is N.",
 };
 
-KeyVerdict yes_no_characters(unsigned char code, std::string_view) {
-  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
 KeyVerdict sort_key_characters(unsigned char code, std::string_view) {
   return code == 'L' || code == 'D' ? KeyVerdict::accept : KeyVerdict::refuse;
 }

@@ -31,15 +31,8 @@ Checked check_birth_data(const FormValues& values, std::string_view zone_databas
   if (trimmed(data.name).empty()) return refused(kNameField, kNameRequired);
 
   const TypedDate date = read_date(value(kMonthField), value(kDayField), value(kYearField));
-  switch (date.refused) {
-    case TypedDate::Part::month:
-      return refused(kMonthField, date.message);
-    case TypedDate::Part::day:
-      return refused(kDayField, date.message);
-    case TypedDate::Part::year:
-      return refused(kYearField, date.message);
-    case TypedDate::Part::none:
-      break;
+  if (date.refused != TypedDate::Part::none) {
+    return refused(refused_field(date, {kMonthField, kDayField, kYearField}), date.message);
   }
   data.month = date.month;
   data.day = date.day;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calculation/birth_data.h"
+#include "common/form.h"
 
 namespace quor::six {
 
@@ -32,11 +33,8 @@ enum Field : int {
 inline constexpr int kFieldCount = 11;
 using FormValues = std::array<std::string, kFieldCount>;  // field n at index n - 1
 
-// A field the user must correct, and why.
-struct Refusal {
-  int field = 0;
-  std::string message;
-};
+// A field the user must correct, and why, is the form's Refusal
+// (common/form.h).
 
 // The form's texts checked in field order; the first fault is refused.
 // zone_database is where zone names are looked up. A local time that

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "calculation/form_characters.h"
 #include "common/help_windows.h"
 #include "common/profile.h"
 #include "six/birth_data.h"
@@ -33,30 +34,30 @@ inline constexpr KeyBarItem kKeyBar[] = {{"F1 ", "- Calculate"},
                                          {"  F3 ", "- List Houses"},
                                          {"  F4 ", "- Help"},
                                          {"  F10 ", "- Shell To DOS"}};
+// In the zone, longitude and latitude fields F3 finds the place in the
+// atlas.
+inline constexpr KeyBarItem kPlaceKeyBar[] = {{"F1 ", "- Calculate"},
+                                              {"  F2 ", "- Exit"},
+                                              {"  F3 ", "- Find Place"},
+                                              {"  F4 ", "- Help"},
+                                              {"  F10 ", "- Shell To DOS"}};
+constexpr bool is_place_field(int field) {
+  return field == kZoneField || field == kLongitudeField || field == kLatitudeField;
+}
+constexpr std::span<const KeyBarItem> keys_of_field(int field) {
+  if (is_place_field(field)) return kPlaceKeyBar;
+  return kKeyBar;
+}
 
 // The label takes every code from the blank to "`", as the table editor's
 // label cell does.
 inline KeyVerdict name_characters(unsigned char code, std::string_view) {
   return code >= 32 && code <= 96 ? KeyVerdict::accept : KeyVerdict::refuse;
 }
-// Digits, one decimal point and a leading minus.
-inline KeyVerdict number_characters(unsigned char code, std::string_view entry) {
-  if (code >= '0' && code <= '9') return KeyVerdict::accept;
-  if (code == '.' && entry.find('.') == std::string_view::npos) return KeyVerdict::accept;
-  if (code == '-' && entry.empty()) return KeyVerdict::accept;
-  return KeyVerdict::refuse;
-}
-// Hours as a number, or a zone name such as AMERICA/PORT_OF_SPAIN or
-// ETC/GMT+5.
-inline KeyVerdict zone_characters(unsigned char code, std::string_view) {
-  const bool letter = code >= 'A' && code <= 'Z';
-  const bool digit = code >= '0' && code <= '9';
-  const bool mark = code == '/' || code == '_' || code == '+' || code == '-' || code == '.';
-  return letter || digit || mark ? KeyVerdict::accept : KeyVerdict::refuse;
-}
-inline KeyVerdict house_characters(unsigned char code, std::string_view) {
-  return code >= '1' && code <= '9' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
+// The place, zone and house fields take what every chart form's take.
+using calculation::house_characters;
+using calculation::number_characters;
+using calculation::zone_characters;
 inline KeyVerdict zodiac_characters(unsigned char code, std::string_view) {
   return code == 'T' || code == 'S' ? KeyVerdict::accept : KeyVerdict::refuse;
 }
@@ -118,12 +119,12 @@ inline constexpr std::string_view kZoneHelp[] = {
     "The Time Zone in hours and minutes,", "HH.MM, West of Greenwich: New York",
     "5, Paris -1, India -5.30 (East is",   "negative). Or a zone name such as",
     "EUROPE/LONDON, whose offset with",    "daylight saving is found for the",
-    "birth; F3 lists the zone names.",
+    "birth; F3 finds the birth place.",
 };
 inline constexpr std::string_view kLongitudeHelp[] = {
     "The Longitude of the birth place in", "degrees and minutes, DDD.MM, from",
     "-180.00 to 180.00. West is positive", "and East negative: New York 74.00,",
-    "Paris -2.20. Zero is Greenwich.",
+    "Paris -2.20. Zero is Greenwich.",     "F3 finds the birth place.",
 };
 inline constexpr std::string_view kLatitudeHelp[] = {
     "The Latitude of the birth place in",
@@ -131,6 +132,7 @@ inline constexpr std::string_view kLatitudeHelp[] = {
     "-66.33 to 66.33. North is positive",
     "and South negative: London 51.30,",
     "Sydney -33.52.",
+    "F3 finds the birth place.",
 };
 inline constexpr std::string_view kHouseHelp[] = {
     "The House System number, 1 to 9.",
@@ -166,14 +168,6 @@ inline constexpr std::string_view kHouseList[] = {
 };
 inline constexpr int kHouseRow = 8, kHouseColumn = 26;
 
-// The zone names under F3 on the zone field, in the same window.
-inline constexpr std::string_view kZoneListTitle = "Zone Names";
-inline constexpr int kZoneListColumn = 24;
-inline constexpr std::size_t kZoneListWidth = 36, kZoneListLines = 9;
-inline constexpr std::string_view kZoneListMoreStart = "And";  // + count + kZoneListMoreEnd
-inline constexpr std::string_view kZoneListMoreEnd = " More: Type More Of It.";
-inline constexpr std::string_view kZoneListNone = "No Zone Name Begins So.";
-
 // Help on each field, and the house list, share the window of the defaults
 // programs.
 inline constexpr HelpWindowStyle kHouseListWindow =
@@ -188,7 +182,8 @@ inline constexpr ProgramProfile kProfile{
                .title_column = 33,
                .key_row = 23,
                .key_column = 4,
-               .keys = kKeyBar},
+               .keys = kKeyBar,
+               .keys_of_field = keys_of_field},
     .help = kDefaultsHelpWindow,
     .fields = kFields,
     .strip = ConfigStrip::all,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "atlas/place_dialog.h"
 #include "common/data_table.h"
 #include "common/form.h"
 #include "common/lookup.h"
 #include "common/module.h"
 #include "common/runner.h"
+#include "common/texts.h"
 #include "lib/console.h"
 #include "lib/files.h"
 #include "lib/open_files.h"
@@ -133,12 +135,6 @@ constexpr int kResultTop = 4, kResultLeft = 6, kResultBottom = 20, kResultRight 
 constexpr int kResultWidth = kResultRight - kResultLeft + 1;
 constexpr int kPromptRow = 23, kPromptColumn = 4;
 
-FormValues form_values(const Form& form) {
-  FormValues values;
-  for (int field = 1; field <= kFieldCount; ++field) values[field - 1] = form.value(field);
-  return values;
-}
-
 // The defaults, and after a saved chart the place, zone, houses, zodiac
 // and table of that chart.
 void fill_start_values(ProgramState& state) {
@@ -158,12 +154,6 @@ void fill_start_values(ProgramState& state) {
 Next show_house_list(ProgramState& state, int, const std::string&) {
   help_window(kHouseListWindow, kHouseList, kHouseRow, kHouseColumn, state.settings, state.buffer);
   return resume_in(15, 5);
-}
-
-Next refuse(ProgramState& state, const Refusal& refusal, int field) {
-  message_box(refusal.message, state.buffer);
-  state.form.current = refusal.field != 0 ? refusal.field : field;
-  return kGoOn;
 }
 
 // Back to a field of the form without a message.
@@ -233,48 +223,12 @@ int ask_on_form(std::string_view question, const Answers& answers) {
 constexpr Answers kFarAnswers{"YN", 1, 1};       // Enter and Esc: no
 constexpr Answers kReadingAnswers{"DS", -1, 2};  // Esc: back to the form
 
-// The zone names that may follow what the zone field holds, side by side
-// in the help window; a last line counts those that do not fit.
-std::vector<std::string> zone_list_lines(const std::vector<std::string>& names) {
-  std::vector<std::string> lines;
-  if (names.empty()) return {std::string(kZoneListNone)};
-  std::size_t at = 0;
-  while (at < names.size()) {
-    const bool last_line = lines.size() + 1 == kZoneListLines;
-    std::string line;
-    std::size_t next = at;
-    while (next < names.size() &&
-           line.size() + (line.empty() ? 0 : 2) + names[next].size() <= kZoneListWidth) {
-      line += (line.empty() ? "" : "  ") + names[next];
-      ++next;
-    }
-    if (next == at) line = names[next++].substr(0, kZoneListWidth);  // a name wider than a line
-    if (last_line && next < names.size()) {
-      lines.push_back(std::string(kZoneListMoreStart) +
-                      number_text(static_cast<int>(names.size() - at)) +
-                      std::string(kZoneListMoreEnd));
-      return lines;
-    }
-    lines.push_back(line);
-    at = next;
-  }
-  return lines;
-}
-
-Next show_zone_names(ProgramState& state, int field, const std::string& entry) {
-  const std::string typed = entry.empty() ? state.form.value(field) : entry;
-  const std::vector<std::string> lines =
-      zone_list_lines(calculation::zone_name_continuations(typed));
-  const std::vector<std::string_view> views(lines.begin(), lines.end());
-  help_window(as_list_window(kDefaultsHelpWindow, {.foreground = 6, .background = 0}, kZoneListTitle), views, kHouseRow, kZoneListColumn, state.settings,
-              state.buffer);
-  return resume_in(15, 5);
-}
-
-// F3: the zone names on the zone field, the house list everywhere else.
+// F3: the atlas in the zone, longitude and latitude fields, the house
+// list everywhere else.
 Next show_list(ProgramState& state, int field, const std::string& entry) {
-  if (field == kZoneField) return show_zone_names(state, field, entry);
-  return show_house_list(state, field, entry);
+  if (!is_place_field(field)) return show_house_list(state, field, entry);
+  return atlas::find_place_for_form(state, {kZoneField, kLongitudeField, kLatitudeField},
+                                    {calculation::kLatitudeLimit, calculation::kLatitudeForm});
 }
 
 // F1, from any field: the entry typed there is kept, the birth data are
@@ -284,21 +238,21 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
   Form& form = state.form;
   store_entry(form, field, entry);
   unhighlight_field(form, field);
-  Checked checked = check_birth_data(form_values(form), calculation::kZoneDatabase);
+  Checked checked = check_birth_data(form_values<kFieldCount>(form), calculation::kZoneDatabase);
   if (checked.occurs_twice) {
     const int answer = ask_on_form(calculation::kDaylightQuestion, kReadingAnswers);
     if (answer == 2) return back_to_field(state, kTimeField);
     const Reading reading = answer == 0 ? Reading::daylight : Reading::standard;
-    checked = check_birth_data(form_values(form), calculation::kZoneDatabase, reading);
+    checked = check_birth_data(form_values<kFieldCount>(form), calculation::kZoneDatabase, reading);
   }
-  if (!checked.data) return refuse(state, checked.refusal, field);
+  if (!checked.data) return refuse_value(state, checked.refusal);
   const BirthData& data = *checked.data;
   if (calculation::zone_far_from_longitude(data.zone, -data.east_longitude) &&
       ask_on_form(calculation::kZoneFarQuestion, kFarAnswers) != 0) {
     return back_to_field(state, kZoneField);
   }
   const ChartPositions positions = calculate_positions(chart_request(data, memory.switches));
-  if (const auto refusal = calculation_refusal(positions)) return refuse(state, *refusal, field);
+  if (const auto refusal = calculation_refusal(positions)) return refuse_value(state, *refusal);
   const ChartRecord chart = chart_record(data, positions);
   const std::string file_name = TableFileName(state.settings.config.DataPath, data.table);
 
@@ -316,7 +270,7 @@ Next calculate(ProgramState& state, int field, const std::string& entry) {
     return kGoOn;
   }
   message_box(std::string(kSavedAs) + number_text(saved.number) + ".", state.buffer);
-  memory.kept = form_values(form);
+  memory.kept = form_values<kFieldCount>(form);
   return kDone;
 }
 

@@ -70,12 +70,12 @@ std::string failure_line(const ChartPositions& positions);
 // calculated. 19 characters.
 std::string placement_cell(const ChartRecord& chart, int placement);
 
-inline constexpr std::string_view kEphemerisMissing = "The Ephemeris Files Were Not Found.";
-inline constexpr std::string_view kOutsideEphemeris = "The Ephemeris Does Not Reach That Date.";
-inline constexpr std::string_view kHousesFailed = "These Houses Fail At That Latitude.";
-inline constexpr std::string_view kEssentialFailed = "The Sun Or Moon Could Not Be Calculated.";
+// The calculation library's messages (calculation/ephemeris.h).
+using calculation::kEphemerisMissing;
+using calculation::kEssentialFailed;
+using calculation::kHousesFailed;
+using calculation::kOutsideEphemeris;
 inline constexpr std::string_view kNotSaved = "The Chart Could Not Be Saved.";
-inline constexpr std::string_view kSavedAs = "Saved As Chart Number";  // + number + "."
 
 // The message and the field a calculation that gave no chart is reported
 // with (0: the field that was current); nothing for a calculated chart.

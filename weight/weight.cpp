@@ -17,7 +17,6 @@
 #include "lib/console.h"
 #include "lib/open_files.h"
 #include "lib/picture.h"
-#include "lib/printer.h"
 #include "lib/sound.h"
 #include "lib/window.h"
 
@@ -178,18 +177,8 @@ void start_values(ProgramState& program) {
   program.form.value(kPrinterField) = "N";
 }
 
-// The lines as one printer job, handed to the printer at once.
-void print_lines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) LPRINT_LINE(line);
-  LPRINT_FORM_FEED();
-  end_print_job();
-}
-
 ResultNext print_weights(ProgramState& program, WeightsShown& shown) {
-  if (printer_ready(kPrinterNotReady, program.buffer)) {
-    print_lines(shown.lines);
-    show_printer_notice(program.buffer);
-  }
+  print_report_if_ready(shown.lines, kPrinterNotReady, program.buffer);
   return ResultNext::stay;
 }
 
@@ -232,7 +221,7 @@ Next weigh(ProgramState& program, int, const std::string&) {
     shown.lines = balance_lines(number, *chart);
   }
   close_all_files();
-  if (program.form.value(kPrinterField) == "Y") print_lines(shown.lines);
+  if (program.form.value(kPrinterField) == "Y") print_report(shown.lines);
   show_weights(program, shown);
   return kDone;
 }

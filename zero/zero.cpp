@@ -68,9 +68,6 @@ constexpr std::string_view kBadSoundFlag = "Sound Effects Must Be Answered Y Or 
 KeyVerdict table_characters(unsigned char code, std::string_view) {
   return table_name_character(code) ? KeyVerdict::accept : KeyVerdict::refuse;
 }
-KeyVerdict yes_no_characters(unsigned char code, std::string_view) {
-  return code == 'Y' || code == 'N' ? KeyVerdict::accept : KeyVerdict::refuse;
-}
 // A path keeps the case it is typed in; blanks never reach it (Space is
 // help, and the modules would remove them).
 KeyVerdict path_characters(unsigned char code, std::string_view) {

@@ -15,8 +15,7 @@
 namespace quor::calculation {
 namespace {
 
-using testing::kBodyLetters;
-using testing::kBodyNames;
+using testing::expect_placements_as_swetest;
 using testing::NatalChart;
 using testing::stored;
 using testing::swetest;
@@ -44,27 +43,6 @@ ChartRecord return_chart(const NatalChart& natal, double julian_day, const std::
   const ChartPositions positions = calculate_positions(request);
   EXPECT_EQ(positions.outcome, Outcome::calculated);
   return stored(chart_record(data, positions));
-}
-
-// Every placement of a stored chart against swetest at its Aux1.
-void expect_placements_as_swetest(const ChartRecord& chart, const BirthData& place) {
-  const int system = house_system_number(chart.HouseSystem).value();
-  const auto expected =
-      swetest(chart.Aux1, kBodyLetters, stored_sidereal(chart), kHouseSystems[system - 1].code,
-              place.east_longitude, place.latitude);
-  for (int body = 1; body <= kLastBody; ++body) {
-    ASSERT_TRUE(expected.count(kBodyNames[body])) << kBodyNames[body];
-    EXPECT_LT(arc(chart.Placement[body], expected.at(kBodyNames[body])), 0.001)
-        << chart.Name << " " << kPlacementNames[body];
-  }
-  for (int cusp = 1; cusp <= 6; ++cusp) {
-    EXPECT_LT(
-        arc(chart.Placement[kAscendant + cusp - 1], expected.at("house  " + std::to_string(cusp))),
-        0.001)
-        << chart.Name << " cusp " << cusp;
-  }
-  EXPECT_LT(arc(chart.Placement[kVertex], expected.at("Vertex")), 0.001) << chart.Name;
-  EXPECT_LT(arc(chart.Placement[kMidheaven], expected.at("MC")), 0.001) << chart.Name;
 }
 
 // Whole days from the first date to the second.

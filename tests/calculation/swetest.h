@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "calculation/chart.h"
 
 namespace quor::calculation::testing {
 
@@ -64,6 +67,34 @@ inline Swetest swetest(double julian_day, const std::string& bodies, bool sidere
   }
   ::pclose(output);
   return values;
+}
+
+// Distance on the circle, 0 to 180 degrees.
+inline double arc_between(double a, double b) {
+  const double d = std::fabs(std::fmod(a - b, 360.0));
+  return d > 180 ? 360 - d : d;
+}
+
+// Every placement of a stored chart against swetest at its Aux1, in its
+// zodiac and house system, at the place given: within 0.001 degree.
+inline void expect_placements_as_swetest(const ChartRecord& chart, const BirthData& place) {
+  const int system = house_system_number(chart.HouseSystem).value();
+  const auto expected =
+      swetest(chart.Aux1, kBodyLetters, stored_sidereal(chart), kHouseSystems[system - 1].code,
+              place.east_longitude, place.latitude);
+  for (int body = 1; body <= kLastBody; ++body) {
+    ASSERT_TRUE(expected.count(kBodyNames[body])) << kBodyNames[body];
+    EXPECT_LT(arc_between(chart.Placement[body], expected.at(kBodyNames[body])), 0.001)
+        << chart.Name << " " << kPlacementNames[body];
+  }
+  for (int cusp = 1; cusp <= 6; ++cusp) {
+    EXPECT_LT(arc_between(chart.Placement[kAscendant + cusp - 1],
+                          expected.at("house  " + std::to_string(cusp))),
+              0.001)
+        << chart.Name << " cusp " << cusp;
+  }
+  EXPECT_LT(arc_between(chart.Placement[kVertex], expected.at("Vertex")), 0.001) << chart.Name;
+  EXPECT_LT(arc_between(chart.Placement[kMidheaven], expected.at("MC")), 0.001) << chart.Name;
 }
 
 }  // namespace quor::calculation::testing

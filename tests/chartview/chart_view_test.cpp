@@ -1,6 +1,6 @@
 // The shared chart display's heading: the birth place before the chart's
 // type (a stored chart) or after its house system (a derived one), on the
-// screen and on paper alike.
+// screen and on paper alike; and entries laid out otherwise than ONE's.
 #include "chartview/chart_view.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +77,39 @@ TEST(ChartViewHeading, NoPlaceNoGap) {
   ChartView view = heading_view(geneva_chart(), PlaceInHeading::before_kind);
   view.place.clear();
   EXPECT_EQ(heading_of(view)[2], "Type: Geocentric   T   Houses: Placidus");
+}
+
+// Entries laid out otherwise: two columns 36 apart from the box's first
+// row (no rules), and instead of the cusps' box a footer on the row below
+// the box; the printed columns keep the screen's.
+TEST(ChartViewLayout, TwoColumnsWithoutRulesAndAFooter) {
+  ChartView view = heading_view(geneva_chart(), PlaceInHeading::before_kind);
+  view.column_heading = "Head 1234";
+  view.entries = {"one 1", "two 22", "three 333"};
+  view.layout = {
+      .columns = 2, .spacing = 36, .top = 6, .bottom = 21, .rules = false, .cusps = false};
+  view.footer = "Below The Box";
+
+  Session session;
+  draw_chart_view(view);
+  EXPECT_EQ(session.text(5, 6, 46), "Head 1234" + std::string(27, ' ') + "Head 1234 ");
+  EXPECT_EQ(session.attribute(5, 6), 0x06);  // the bar, 6 on 0
+  EXPECT_EQ(session.text(6, 6, 45), "one 1" + std::string(31, ' ') + "three 333");
+  EXPECT_EQ(session.text(7, 6, 7), "two 22 ");
+  EXPECT_EQ(session.attribute(6, 6), 0x30);
+  EXPECT_EQ(session.text(22, 4, 14), "Below The Box ");
+  EXPECT_EQ(session.attribute(22, 4), 0x1e);
+  EXPECT_EQ(session.text(19, 6, 11), std::string(11, ' '));  // no cusps' box
+
+  const std::vector<std::string> printed = chart_view_lines(view);
+  const std::vector<std::string> body(printed.begin() + 3, printed.end());
+  const std::vector<std::string> expected = {"",
+                                             "Head 1234" + std::string(27, ' ') + "Head 1234",
+                                             "one 1" + std::string(31, ' ') + "three 333",
+                                             "two 22",
+                                             "",
+                                             "Below The Box"};
+  EXPECT_EQ(body, expected);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "one/one.h"
 #include "perset/perset.h"
 #include "picton/picton.h"
+#include "progress/progress.h"
+#include "returns/returns.h"
 #include "six/six.h"
 #include "tests/support/session.h"
 #include "three/three.h"
@@ -69,6 +71,8 @@ const FormProgram kFormPrograms[] = {
     {"WEIGHT", run_weight, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"MIDSUM", run_midsum, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
     {"HARMAC", run_harmac, {keys::F4, keys::Space},  9, 15, 16, 65, kOnGreen, "HELP MODE", 25},
+    {"RETURNS",  returns::run_returns,   {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
+    {"PROGRESS", progress::run_progress, {keys::F4, keys::Space},  8, 22, 16, 60, kGreen, "Help On ", 15},
 };
 // clang-format on
 
@@ -210,6 +214,8 @@ TEST(FormPrograms, AChartBeyondTheCountMakesItsFieldCurrent) {
       {"WEIGHT", run_weight, "17|",    10, 17, 13, 24},
       {"MIDSUM", run_midsum, "17|",     8, 35, 10, 31},
       {"HARMAC", run_harmac, "17||5|",  8, 35, 14, 16},
+      {"RETURNS", returns::run_returns, "17|", 9, 26, 10, 13},
+      {"PROGRESS", progress::run_progress, "17|", 9, 26, 11, 19},
   };
   // clang-format on
   for (const Case& c : cases) {

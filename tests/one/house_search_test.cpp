@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "one/one.h"
+#include "chartview/chart_view.h"
 
 namespace quor {
 namespace {

@@ -29,6 +29,13 @@ using platform::Key;
 constexpr int kValueColumn = 38;
 constexpr int kZoneValueColumn = 40;  // after the zone's longer prompt
 
+std::string atlas_bytes() {
+  std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/atlas/QUOR-50.ATL", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 std::string demo_table() {
   std::ifstream file(std::string(QUOR_SOURCE_DIR) + "/demo/DEMO.DAT", std::ios::binary);
   std::ostringstream text;
@@ -497,17 +504,32 @@ TEST_F(SixSessionTest, ALocalTimeThatOccurredTwiceIsAskedAbout) {
   EXPECT_EQ(session.read_file("DEMO.DAT").size(), 800u);
 }
 
-TEST_F(SixSessionTest, ZoneNamesAreListedAtFThreeAndAnUnknownOneNamesAnExample) {
-  machine().set_idle_limit(1);  // the window stays open when the keys run out
-  for (int field = 1; field < kZoneField; ++field) machine().type(keys::Down);
-  machine().type_text("EUROPE/L");
-  machine().type(keys::F3);
+// F3 in the zone, longitude and latitude fields finds the place in the
+// atlas, as the key bar there says; elsewhere it lists the houses.
+TEST_F(SixSessionTest, FThreeFindsAPlaceInThePlaceFieldsAndListsHousesElsewhere) {
+  session.write_file("QUOR-50.ATL", atlas_bytes());
+  machine().set_idle_limit(1);  // the windows stay open when the keys run out
+  const std::string house_bar =
+      "F1 - Calculate  F2 - Exit  F3 - List Houses  F4 - Help  F10 - Shell To DOS ";
+  const std::string place_bar =
+      "F1 - Calculate  F2 - Exit  F3 - Find Place  F4 - Help  F10 - Shell To DOS  ";
   run();
-  EXPECT_NE(session.row(7).find("Zone Names"), std::string::npos);
-  EXPECT_EQ(session.text(8, 24, 36), "Lisbon  Ljubljana  London" + std::string(11, ' '));
-  EXPECT_EQ(session.text(9, 24, 10), "Luxembourg");
+  EXPECT_EQ(session.text(23, 4, 75), house_bar);
+  for (int field = kZoneField; field <= kHouseField; ++field) {
+    SCOPED_TRACE(field);
+    for (int down = 1; down < field; ++down) machine().type(keys::Down);
+    run();
+    EXPECT_EQ(session.text(23, 4, 75), field == kHouseField ? house_bar : place_bar);
+  }
 
-  // F3 elsewhere is the house list.
+  for (int down = 1; down < kLongitudeField; ++down) machine().type(keys::Down);
+  machine().type(keys::F3);
+  machine().type_text("munchen");
+  run();
+  EXPECT_NE(session.row(3).find("Find Place"), std::string::npos);
+  EXPECT_EQ(session.text(7, 5, 57), "Munich                DE  48.08 N   11.34 E Europe/Berlin");
+
+  // The name field's F3 is the house list.
   machine().type(keys::F3);
   run();
   EXPECT_EQ(session.text(8, 26, 12), "1 - Meridian");
@@ -523,6 +545,43 @@ TEST_F(SixSessionTest, ZoneNamesAreListedAtFThreeAndAnUnknownOneNamesAnExample) 
   EXPECT_NE(
       session.row(12).find("That Zone Name Was Not Found: Try Europe/London, Or F3 For A List."),
       std::string::npos);
+}
+
+// A chart whose place was taken from the atlas is the chart typed by hand
+// with the same values, byte for byte.
+TEST_F(SixSessionTest, APlaceFromTheAtlasGivesTheChartTypedByHand) {
+  session.write_file("QUOR-50.ATL", atlas_bytes());
+  auto type_birth = [&] {
+    enter("Atlas Or Hand");
+    enter("7");
+    enter("15");
+    enter("1980");
+    enter("14.30");
+  };
+  type_birth();
+  machine().type(keys::F3);  // in the zone field
+  machine().type_text("SAO PAULO");
+  machine().type(keys::Enter);
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  machine().type(keys::Enter);  // after the message the form keeps the place
+  run();
+  EXPECT_EQ(shown(kZoneField, 17), "AMERICA/SAO_PAULO");
+  EXPECT_EQ(shown(kLongitudeField, 7), "46.38  ");
+  EXPECT_EQ(shown(kLatitudeField, 6), "-23.32");
+  ASSERT_EQ(session.read_file("DEMO.DAT").size(), 400u) << session.screen_dump();
+
+  type_birth();
+  enter("AMERICA/SAO_PAULO");
+  enter("46.38");
+  enter("-23.32");
+  machine().type(keys::F1);
+  machine().type(Key('y'));
+  run();
+  const std::string table = session.read_file("DEMO.DAT");
+  ASSERT_EQ(table.size(), 800u);
+  EXPECT_EQ(table.substr(0, 400), table.substr(400, 400));
+  EXPECT_NEAR(saved_chart("DEMO.DAT", 1).Zone, 3, 1e-6);  // Sao Paulo in 1980
 }
 
 TEST_F(SixSessionTest, TheDefaultZoneIsHoursAndMinutesToo) {
