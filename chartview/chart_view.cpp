@@ -64,15 +64,12 @@ bool is_stored(float longitude) { return longitude > 0; }
 
 // The local time in decimal hours as the clock showed it: 9:15:45.
 std::string time_text(float hours) {
-  if (!(hours >= 0 && hours <= 24)) return print_using(kTimePicture, {hours});
-  const std::string text = clock_text(static_cast<int>(std::lround(hours * 3600.0)));
-  return text[0] == '0' ? text.substr(1) : text;
+  return stored_time_text(hours).value_or(print_using(kTimePicture, {hours}));
 }
 
 // The zone in hours West as words: "5h30m East".
 std::string zone_text(float hours_west) {
-  if (!(std::fabs(hours_west) <= 24)) return print_using(kZonePicture, {hours_west});
-  return zone_words(hours_west);
+  return stored_zone_text(hours_west).value_or(print_using(kZonePicture, {hours_west}));
 }
 
 // A printed line keeps the columns of the screen: each text but the last

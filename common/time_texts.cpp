@@ -81,4 +81,15 @@ std::string zone_words(double hours_west) {
   return words + (hours_west < 0 ? " East" : " West");
 }
 
+std::optional<std::string> stored_time_text(double hours) {
+  if (!(hours >= 0 && hours <= 24)) return std::nullopt;
+  const std::string text = clock_text(static_cast<int>(std::lround(hours * 3600.0)));
+  return text[0] == '0' ? text.substr(1) : text;
+}
+
+std::optional<std::string> stored_zone_text(double hours_west) {
+  if (!(std::fabs(hours_west) <= 24)) return std::nullopt;
+  return zone_words(hours_west);
+}
+
 }  // namespace quor

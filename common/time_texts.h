@@ -49,4 +49,11 @@ std::string date_text(int year, int month, int day);
 // A zone in words: "5h30m East", "5h00m West", "0h09m21s East", "0h00m".
 std::string zone_words(double hours_west);
 
+// A stored chart's local time (decimal hours) as the clock showed it,
+// without a leading zero ("9:15:45"), and its zone (hours West) in words;
+// nothing for a value no clock or zone can have (a corrupt record), which
+// the caller shows as the number it is.
+std::optional<std::string> stored_time_text(double hours);
+std::optional<std::string> stored_zone_text(double hours_west);
+
 }  // namespace quor

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/time_texts.h"
 #include "lib/characters.h"
 #include "lib/files.h"
 
@@ -527,10 +528,11 @@ void draw_heading(cairo_t* cr, const ChartRecord& chart, const Frame& frame) {
   set_font(cr, 17, true);
   show_at(cr, trimmed_text(chart.Name), kLeft, 38);
   set_font(cr, 11);
-  char date[64];
+  char date[160];
   std::snprintf(date, sizeof date, "Date: %02d/%02d/%04d   Time: %s   Zone: %s", chart.Month,
-                chart.Day, chart.Year, number_text("%.2f", chart.Time).c_str(),
-                number_text("%.2f", chart.Zone).c_str());
+                chart.Day, chart.Year,
+                stored_time_text(chart.Time).value_or(number_text("%.2f", chart.Time)).c_str(),
+                stored_zone_text(chart.Zone).value_or(number_text("%.2f", chart.Zone)).c_str());
   show_at(cr, date, kLeft, 60);
   show_at(cr, "Place: " + place_text(chart), kLeft, 78);
   const std::string houses = frame.has_houses ? "Houses: " + trimmed_text(chart.HouseSystem)

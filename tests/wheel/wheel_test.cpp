@@ -340,7 +340,8 @@ TEST(WheelTest, GlyphsDegreesAndRetrogradesInTheText) {
                                   "Cup",
                                   "25\u264D"
                                   "10",
-                                  "Date: 01/01/1950", "Place: 51.30 N, 0.07 W", "Houses: Placidus",
+                                  "Date: 01/01/1950", "Time: 12:00:00", "Zone: 0h00m",
+                                  "Place: 51.30 N, 0.07 W", "Houses: Placidus",
                                   "Zodiac: Tropical", "AC", "MC"}) {
     EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text;
   }
@@ -352,6 +353,17 @@ TEST(WheelTest, GlyphsDegreesAndRetrogradesInTheText) {
   EXPECT_NE(sidereal_text.find("Zodiac: Sidereal, Ayanamsa 23\u00B012'"), std::string::npos)
       << sidereal_text;
   EXPECT_NE(sidereal_text.find("No House Cusps"), std::string::npos) << sidereal_text;
+
+  // The time as the clock showed it and the zone in words, as ONE shows
+  // them: 9:15:45 is stored as 9.2625 hours; 5.5 hours East as -5.5.
+  ChartRecord india = chart;
+  india.Time = 9.2625F;
+  india.Zone = -5.5F;
+  session.write_file("THREE.PDF", draw_wheel_pdf(india, {}).bytes);
+  ASSERT_EQ(std::system("pdftotext THREE.PDF text.txt"), 0);
+  const std::string india_text = session.read_file("text.txt");
+  EXPECT_NE(india_text.find("Time: 9:15:45"), std::string::npos) << india_text;
+  EXPECT_NE(india_text.find("Zone: 5h30m East"), std::string::npos) << india_text;
 }
 
 TEST(WheelTest, AspectLinesJoinTheirPlacementsColouredByKind) {
