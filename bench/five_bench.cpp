@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 #include "bench/bench_support.h"
 #include "common/chart_record.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "aspects/angle_search.h"
-#include "aspects/aspect_list.h"
+#include "angles/angle_search.h"
+#include "angles/angle_list.h"
 
 namespace quor {
 

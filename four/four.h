@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "aspects/orb_table.h"
+#include "angles/orb_table.h"
 
 namespace quor {
 

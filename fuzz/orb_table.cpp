@@ -1,6 +1,6 @@
 // orbs.def holding any bytes: the nine orbs, each from 0 to 15, and the
 // table saved from them read back.
-#include "aspects/orb_table.h"
+#include "angles/orb_table.h"
 
 #include "fuzz/support.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <span>
 
-#include "aspects/aspect_list.h"
+#include "angles/angle_list.h"
 #include "calculation/birth_data.h"
 #include "calculation/progression.h"
 #include "common/chart_saving.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 #include "chartview/chart_view.h"
 #include "common/chart_record.h"
 #include "harmac/derived_chart.h"

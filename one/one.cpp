@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 #include "common/form.h"
 #include "common/help_windows.h"
 #include "common/lookup.h"

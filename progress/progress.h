@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "aspects/angle_search.h"
-#include "aspects/orb_table.h"
+#include "angles/angle_search.h"
+#include "angles/orb_table.h"
 #include "calculation/progression.h"
 #include "common/chart_record.h"
 #include "common/runner.h"

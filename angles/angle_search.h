@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aspects/orb_table.h"
+#include "angles/orb_table.h"
 #include "common/chart_record.h"
 
 namespace quor {

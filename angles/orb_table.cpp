@@ -1,4 +1,4 @@
-#include "aspects/orb_table.h"
+#include "angles/orb_table.h"
 
 #include "lib/files.h"
 #include "lib/picture.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 
 namespace quor {
 

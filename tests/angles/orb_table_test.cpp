@@ -1,6 +1,6 @@
 // The orb table file "orbs.def": its items, its bytes, and how odd files
 // of that name are read.
-#include "aspects/orb_table.h"
+#include "angles/orb_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The aspect search: the facts it must give, and its results against an
 // independent computation from the rules over random charts.
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 
 #include <gtest/gtest.h>
 

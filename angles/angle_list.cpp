@@ -1,4 +1,4 @@
-#include "aspects/aspect_list.h"
+#include "angles/angle_list.h"
 
 #include "common/pager.h"
 #include "common/profile.h"

@@ -1,4 +1,4 @@
-#include "aspects/angle_search.h"
+#include "angles/angle_search.h"
 
 #include <algorithm>
 #include <cmath>
